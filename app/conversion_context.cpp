@@ -1,0 +1,57 @@
+#include "app/conversion_context.h"
+
+namespace tarnovex {
+
+ConversionContext::ConversionContext(ByteSource& src, OutputSink& sink, Console& con)
+    : output(&sink), console(&con), source(&src) {
+  input.attach(&src);
+}
+
+void fatal(ConversionContext& ctx, ErrorCode code, std::string cause, int64_t position) {
+  ctx.run.errorCode = code;
+  throw ConversionError(FailureReport{code, std::move(cause), position});
+}
+
+int16_t structureError(ConversionContext& ctx, std::string cause) {
+  ctx.run.errorCode = ErrorCode::BadStructure;
+  ctx.run.failure = FailureReport{ErrorCode::BadStructure, std::move(cause), ctx.valueLinePosition};
+  return -1;
+}
+
+int16_t quietFailure(ConversionContext& ctx, std::string cause) {
+  ctx.run.failure = FailureReport{ErrorCode::None, std::move(cause), ctx.valueLinePosition};
+  return -1;
+}
+
+void checkUserAbort(ConversionContext& ctx) {
+  if (ctx.console->interrupted()) {
+    fatal(ctx, ErrorCode::UserAbort, "the conversion was interrupted");
+  }
+  // A key press cannot be told apart from one a few hundred groups later, and
+  // asking the terminal costs a system call.
+  if ((ctx.abortPolls++ & 255u) != 0) return;
+  int key = ctx.console->pollKey();
+  while (key >= 0) {
+    if (key == 27) fatal(ctx, ErrorCode::UserAbort, "the conversion was stopped with ESC");
+    key = ctx.console->pollKey();
+  }
+}
+
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) {
+      static const char hex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace tarnovex

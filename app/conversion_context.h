@@ -1,0 +1,76 @@
+#pragma once
+// Everything one conversion owns: the single records of the run, the input
+// reader and the output sink. Every operation receives it, so each test can
+// start from a fresh run.
+
+#include <cstdint>
+#include <string>
+
+#include "app/console.h"
+#include "app/run_state.h"
+#include "dxf/header_section.h"
+#include "dxf/line_reader.h"
+#include "dxf/name_store.h"
+#include "entities/block_transform.h"
+#include "entities/entity_state.h"
+#include "entities/polyline_state.h"
+#include "orv/drawing_scale.h"
+#include "orv/output_sink.h"
+
+namespace tarnovex {
+
+// The blocks being expanded by the INSERT levels around the current entity,
+// so that a block that inserts itself draws nothing instead of recursing.
+struct InsertNesting {
+  static constexpr int kMaxDepth = 64;
+  int32_t expanding[kMaxDepth] = {};
+  int depth = 0;
+};
+
+struct ConversionContext {
+  ConversionContext(ByteSource& source, OutputSink& sink, Console& console);
+
+  RunState run;
+  DrawingScale scale;
+  HeaderValues header;
+  NameStore names;
+  EntityState entity;
+  InsertTransform transform;
+  PolylineState polyline;
+  InsertNesting nesting;
+  int16_t chainOpen = 0;  // the last record written by emitEdge is an open chain's
+
+  LineReader input;
+  int64_t groupCounter = 0;  // groups read while tracing; never reset
+  int64_t groupsRead = 0;    // every group read, for the work budget
+  int64_t codeLinePosition = 0;   // where the last group's code line began
+  int64_t valueLinePosition = 0;  // where its value line began
+  uint32_t abortPolls = 0;
+
+  OutputSink* output;
+  Console* console;
+  ByteSource* source;
+};
+
+// Stores `code` and ends the conversion: throws the ConversionError that only
+// `convert` catches. `position` is the input offset of the line the fault was
+// found on, or -1.
+[[noreturn]] void fatal(ConversionContext& ctx, ErrorCode code, std::string cause,
+                        int64_t position = -1);
+
+// A structure fault found at the current group: stores BadStructure and the
+// report (the line of the group's value), returns -1.
+int16_t structureError(ConversionContext& ctx, std::string cause);
+// A reader stops without storing a code (the steps say so); keeps the report
+// for the diagnostic and returns -1.
+int16_t quietFailure(ConversionContext& ctx, std::string cause);
+
+// Ends the conversion with UserAbort when ESC has been pressed, Ctrl-C or
+// SIGTERM has arrived, or the work budget is used up. The keyboard itself is
+// asked only every few hundred calls.
+void checkUserAbort(ConversionContext& ctx);
+
+// The text of a group value for a diagnostic: quoted, as read.
+std::string quoted(std::string_view text);
+
+}  // namespace tarnovex

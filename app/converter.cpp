@@ -1,0 +1,158 @@
+#include "app/converter.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "dxf/block_index.h"
+#include "dxf/byte_source.h"
+#include "dxf/group_reader.h"
+#include "dxf/header_section.h"
+#include "dxf/layer_table.h"
+#include "entities/entity_reader.h"
+#include "orv/drawing_scale.h"
+#include "orv/file_header.h"
+#include "orv/output_sink.h"
+
+namespace tarnovex {
+
+namespace {
+
+enum class LoopEnd { EndOfFile, Stopped };
+
+// The section loop: reads section after section until the group 0 "EOF".
+LoopEnd readSections(ConversionContext& ctx, int16_t& result) {
+  GroupText value;
+  for (;;) {
+    if (readGroup(ctx, value) != 0) {
+      result = structureError(ctx, "a group with code other than 0 (" + quoted(value.view()) +
+                                       ") stands where a section should begin");
+      return LoopEnd::Stopped;
+    }
+    if (value == "EOF") return LoopEnd::EndOfFile;
+    if (!(value == "SECTION")) {
+      result = structureError(ctx, "the group 0 " + quoted(value.view()) +
+                                       " stands where a SECTION or EOF should be");
+      return LoopEnd::Stopped;
+    }
+    if (readGroup(ctx, value) != 2) {
+      result = structureError(ctx, "a SECTION has no section name (group 2)");
+      return LoopEnd::Stopped;
+    }
+    if (value == "HEADER") {
+      if (readHeaderSection(ctx) == -1) return LoopEnd::Stopped;
+      writeFileHeader(ctx);
+    } else if (value == "TABLES") {
+      if (readTablesSection(ctx) == -1) {
+        result = -1;
+        return LoopEnd::Stopped;
+      }
+    } else if (value == "BLOCKS") {
+      if (readBlocksSection(ctx) == -1) return LoopEnd::Stopped;
+    } else if (value == "ENTITIES") {
+      beginEntities(ctx);
+    } else {
+      result = structureError(ctx, "the section " + quoted(value.view()) + " is not read");
+      return LoopEnd::Stopped;
+    }
+  }
+}
+
+std::string systemError() { return std::strerror(errno); }
+
+}  // namespace
+
+ConversionOutcome convert(ConversionContext& ctx, const ConversionSettings& settings) {
+  ConversionOutcome outcome;
+  initNameStore(ctx);
+  ctx.input.seek(0);
+  try {
+    ctx.run.circleSegments = settings.circleSegments;
+    ctx.scale.areaCode = settings.areaCode;
+    chooseDrawingScale(ctx, settings.zoom);
+    ctx.run.edgeFlag = settings.edgeFlag;
+
+    int16_t result = 1;
+    const LoopEnd end = readSections(ctx, result);
+    outcome.result = result;
+    if (end == LoopEnd::EndOfFile) {
+      if (!ctx.output->flush()) {
+        fatal(ctx, ErrorCode::OutputWriteFailed,
+              "cannot write the ORV file: " + ctx.output->errorText());
+      }
+      outcome.completed = true;
+    } else {
+      outcome.failure = ctx.run.failure;
+    }
+  } catch (const ConversionError& error) {
+    ctx.run.errorCode = error.report().code;
+    outcome.result = -1;
+    outcome.failure = error.report();
+    ctx.output->flush();  // keep what was written before the failure
+  }
+  if (!outcome.completed && outcome.failure.position >= 0) {
+    outcome.failureLine = ctx.input.lineNumberAt(outcome.failure.position, ctx.run.modern);
+  }
+  releaseNameStore(ctx);
+  return outcome;
+}
+
+ConversionOutcome convertFiles(const ConversionOptions& options, Console& console) {
+  ConversionOutcome outcome;
+  FileSource source;
+  if (!source.open(options.dxfName)) {
+    outcome.failure = {ErrorCode::InputOpenFailed, "cannot open the DXF file: " + systemError(), -1};
+    return outcome;
+  }
+  // Creating the ORV file empties it: refuse when it is the DXF file itself,
+  // under whatever name or link.
+  struct stat input {};
+  struct stat output {};
+  if (fstat(source.descriptor(), &input) == 0 && stat(options.orvName.c_str(), &output) == 0 &&
+      input.st_dev == output.st_dev && input.st_ino == output.st_ino) {
+    outcome.failure = {ErrorCode::OutputCreateFailed,
+                       "the ORV file " + options.orvName + " is the DXF file itself", -1};
+    return outcome;
+  }
+  auto sink = std::make_unique<FileSink>();
+  if (!sink->create(options.orvName)) {
+    outcome.failure = {ErrorCode::OutputCreateFailed,
+                       "cannot create the ORV file " + options.orvName + ": " + systemError(), -1};
+    return outcome;
+  }
+
+  auto ctx = std::make_unique<ConversionContext>(source, *sink, console);
+  ctx->run.unitsFlag = options.unitsFlag;
+  ctx->run.traceFlag = options.traceFlag;
+  ctx->run.modern = options.modern;
+  ctx->run.groupBudget = options.groupBudget;
+  ConversionSettings settings;
+  settings.circleSegments = options.circleSegments;
+  settings.areaCode = options.areaCode;
+  settings.edgeFlag = options.edgeFlag;
+  settings.zoom = static_cast<double>(options.zoom);
+  outcome = convert(*ctx, settings);
+
+  source.close();
+  if (!sink->close() && outcome.completed) {
+    outcome.completed = false;
+    outcome.result = -1;
+    outcome.failure = {ErrorCode::OutputWriteFailed,
+                       "cannot write the ORV file: " + sink->errorText(), -1};
+  }
+  return outcome;
+}
+
+std::string diagnostic(const ConversionOutcome& outcome, const std::string& dxfName) {
+  std::string line = "tarnovex: " + dxfName + ": ";
+  if (outcome.failureLine > 0) line += "line " + std::to_string(outcome.failureLine) + ": ";
+  line += outcome.failure.cause.empty() ? std::string("the conversion failed") : outcome.failure.cause;
+  if (outcome.failure.laterDxfHint) {
+    line += " (drawings of later DXF versions convert with -M)";
+  }
+  return line;
+}
+
+}  // namespace tarnovex

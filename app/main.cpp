@@ -1,0 +1,31 @@
+// tarnovex: converts a DXF drawing into an ORV wire-frame model.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/console.h"
+#include "app/converter.h"
+
+int main(int argc, char** argv) {
+  using namespace tarnovex;
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  const CommandLine commandLine = parseCommandLine(words);
+  if (!commandLine.ok) {
+    std::fwrite(commandLine.messages.data(), 1, commandLine.messages.size(), stdout);
+    return 1;
+  }
+  const ConversionOptions& options = commandLine.options;
+  ConversionOutcome outcome;
+  {
+    TerminalConsole console;
+    if (options.showSummary) console.print(runSummary(options));
+    outcome = convertFiles(options, console);
+  }
+  std::fflush(stdout);
+  if (outcome.completed) return 0;
+  const std::string line = diagnostic(outcome, options.dxfName) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  return 2;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The run's settings and its last failure.
+
+#include <cstdint>
+
+#include "app/error_codes.h"
+
+namespace tarnovex {
+
+struct RunState {
+  int16_t circleSegments = 24;
+  bool edgeFlag = false;
+  bool unitsFlag = false;
+  bool traceFlag = false;
+  // -M: read the DXF written by current CAD programs (LF line ends, extra
+  // sections and tables, LWPOLYLINE, ELLIPSE, ...).
+  bool modern = false;
+  ErrorCode errorCode = ErrorCode::None;
+  // Work budget in groups read (0 = none); only the fuzz target and tests set
+  // it. Exhausting it ends the conversion like ESC.
+  int64_t groupBudget = 0;
+  FailureReport failure;  // the cause of the failure that ended the run, if any
+};
+
+}  // namespace tarnovex

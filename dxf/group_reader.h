@@ -1,0 +1,29 @@
+#pragma once
+// Reading DXF groups: a code line and a value line, counted in inputPosition.
+
+#include <cstdint>
+#include <string_view>
+
+#include "dxf/group_text.h"
+
+namespace tarnovex {
+
+struct ConversionContext;
+
+// Reads one group: returns its code (the leading integer of the code line)
+// and leaves the value text in `value`. With tracing on, counts the group and
+// prints the counter.
+int16_t readGroup(ConversionContext& ctx, GroupText& value);
+
+// Reads groups up to and including the first whose code is `code` and whose
+// value is exactly `text`.
+void skipToGroup(ConversionContext& ctx, int16_t code, std::string_view text);
+
+// Moves the input to `position`; the next group read starts there.
+void seekInput(ConversionContext& ctx, int32_t position);
+// Moves the input to its start (inputPosition 0).
+void rewindInput(ConversionContext& ctx);
+// The offset of the next byte to be read.
+int32_t inputPosition(const ConversionContext& ctx);
+
+}  // namespace tarnovex

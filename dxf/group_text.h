@@ -1,0 +1,30 @@
+#pragma once
+// The value text of one DXF line, as the line reader leaves it: spaces dropped,
+// at most 46 characters, ending at the first zero byte.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace tarnovex {
+
+struct GroupText {
+  static constexpr size_t kCapacity = 48;
+  static constexpr size_t kMaxLength = 46;
+
+  char bytes[kCapacity] = {};
+  uint8_t length = 0;
+
+  std::string_view view() const { return std::string_view(bytes, length); }
+  bool operator==(std::string_view text) const { return view() == text; }
+
+  void assign(std::string_view text) {
+    size_t n = text.size() < kMaxLength ? text.size() : kMaxLength;
+    std::memcpy(bytes, text.data(), n);
+    bytes[n] = 0;
+    length = static_cast<uint8_t>(strnlen(bytes, n));
+  }
+};
+
+}  // namespace tarnovex

@@ -1,0 +1,127 @@
+#include "dxf/layer_table.h"
+
+#include <string>
+
+#include "app/conversion_context.h"
+#include "dxf/group_reader.h"
+#include "dxf/group_values.h"
+
+namespace tarnovex {
+
+namespace {
+
+// The values of one layer entry while it is read; they carry over from one
+// entry to the next within a table.
+struct LayerEntry {
+  GroupText name;
+  int16_t color = 0;
+  uint8_t lineType = 0;
+  bool frozen = false;
+};
+
+// Reads the groups of one entry up to the group 0 that ends it.
+void readLayerEntry(ConversionContext& ctx, LayerEntry& entry, GroupText& value) {
+  for (;;) {
+    const int16_t code = readGroup(ctx, value);
+    switch (code) {
+      case 0:
+        return;
+      case 2:
+        entry.name = value;
+        break;
+      case 6:
+        entry.lineType = static_cast<uint8_t>(lineTypeCode(value.view()));
+        break;
+      case 62:
+        entry.color = leadingInteger(value.view());
+        break;
+      case 70:
+        entry.frozen = (leadingInteger(value.view()) & 1) != 0;
+        break;
+      default:
+        fatal(ctx, ErrorCode::BadStructure,
+              "a layer entry holds a group with code " + std::to_string(code) +
+                  " (only 2, 6, 62 and 70 are read)",
+              ctx.codeLinePosition);
+    }
+  }
+}
+
+int16_t readLayerTable(ConversionContext& ctx) {
+  const NumberGroup count = readPlainGroup(ctx);
+  if (count.code != 70) {
+    return quietFailure(ctx, "the LAYER table does not begin with its entry count (group 70)");
+  }
+  GroupText value;
+  if (readGroup(ctx, value) != 0) {
+    return quietFailure(ctx, "the LAYER table's first entry does not begin with a group 0");
+  }
+  LayerEntry entry;
+  for (double i = 0; i < static_cast<double>(count.value); i += 1.0) {
+    if (!(value == "LAYER")) {
+      return quietFailure(ctx, "the LAYER table holds the group 0 " + quoted(value.view()) +
+                                   " where a layer entry should begin");
+    }
+    readLayerEntry(ctx, entry, value);
+    if (!entry.frozen) addLayer(ctx, entry.name.view(), entry.color, entry.lineType);
+    if (value == "ENDTAB") return 1;
+    if (!(value == "LAYER")) {
+      return structureError(ctx, "the LAYER table holds the group 0 " + quoted(value.view()));
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+int16_t lineTypeCode(std::string_view name) {
+  if (name == "DOT") return 1;
+  if (name == "HIDDEN") return 2;
+  if (name == "DASHED") return 3;
+  if (name == "DASHDOT") return 4;
+  if (name == "DIVIDE") return 5;
+  if (name == "BYBLOCK") return 8;
+  return 0;
+}
+
+int16_t readTablesSection(ConversionContext& ctx) {
+  GroupText value;
+  for (;;) {
+    if (readGroup(ctx, value) != 0) {
+      return structureError(ctx, "the TABLES section holds a group with code other than 0 (" +
+                                     quoted(value.view()) + ") where a table should begin");
+    }
+    if (value == "ENDSEC") return 1;
+    if (!(value == "TABLE")) {
+      return structureError(ctx, "the TABLES section holds the group 0 " + quoted(value.view()));
+    }
+    if (readGroup(ctx, value) != 2) {
+      return structureError(ctx, "a TABLE has no table name (group 2)");
+    }
+    if (value == "LTYPE" || value == "STYLE" || value == "VIEW") {
+      skipToGroup(ctx, 0, "ENDTAB");
+    } else if (value == "LAYER") {
+      if (readLayerTable(ctx) == -1) return -1;
+    } else {
+      return structureError(ctx, "the table " + quoted(value.view()) + " is not read");
+    }
+  }
+}
+
+int16_t addLayer(ConversionContext& ctx, std::string_view name, int16_t color, uint8_t lineType) {
+  if (!ctx.names.layers.append(LayerRecord{std::string(name), color, lineType})) {
+    ctx.run.errorCode = ErrorCode::MemoryFailed;
+    return -1;
+  }
+  return 1;
+}
+
+int16_t findLayer(ConversionContext& ctx, std::string_view name, int16_t& color, int16_t& lineType) {
+  const LayerRecord* layer = ctx.names.layers.find(name);
+  if (layer == nullptr) return -1;
+  color = layer->color;
+  lineType = layer->lineType;
+  return 1;
+}
+
+}  // namespace tarnovex

@@ -1,0 +1,148 @@
+#include "dxf/line_reader.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/error_codes.h"
+
+namespace tarnovex {
+
+LineReader::LineReader() {
+  for (Page& page : pages_) page.data = std::make_unique<char[]>(kPageSize);
+}
+
+void LineReader::attach(ByteSource* source) {
+  source_ = source;
+  for (Page& page : pages_) page.offset = -1;
+  current_ = nullptr;
+  position_ = 0;
+  anyLineEnded_ = false;
+  sawBareLf_ = false;
+}
+
+void LineReader::failRead(int64_t lineStart, bool readError) {
+  FailureReport report;
+  report.code = ErrorCode::InputReadFailed;
+  report.position = lineStart;
+  if (readError) {
+    report.cause = "cannot read the DXF file: " + source_->errorText();
+  } else if (lineStart == 0 && position_ == 0) {
+    report.cause = "the DXF file is empty";
+    report.position = -1;
+  } else if (!anyLineEnded_ && sawBareLf_) {
+    report.cause = "no line ends with CR LF; DXF lines must end with CR LF";
+    report.position = -1;
+  } else {
+    report.cause = "the DXF file ends before the group 0 \"EOF\"";
+  }
+  throw ConversionError(std::move(report));
+}
+
+void LineReader::fetch(const char*& begin, const char*& end) {
+  const int64_t pageOffset = position_ - position_ % kPageSize;
+  if (current_ == nullptr || current_->offset != pageOffset) {
+    Page* chosen = nullptr;
+    for (Page& page : pages_) {
+      if (page.offset == pageOffset) {
+        chosen = &page;
+        break;
+      }
+    }
+    if (chosen == nullptr) {
+      chosen = &pages_[0];
+      for (Page& page : pages_) {
+        if (page.lastUse < chosen->lastUse) chosen = &page;
+      }
+      chosen->offset = -1;
+      int64_t filled = 0;
+      while (filled < kPageSize) {
+        int64_t n = source_->readAt(pageOffset + filled, chosen->data.get() + filled,
+                                    static_cast<size_t>(kPageSize - filled));
+        if (n < 0) failRead(position_, true);
+        if (n == 0) break;
+        filled += n;
+      }
+      chosen->offset = pageOffset;
+      chosen->size = filled;
+    }
+    current_ = chosen;
+  }
+  current_->lastUse = ++useClock_;
+  const int64_t inPage = position_ - pageOffset;
+  begin = current_->data.get() + inPage;
+  end = current_->data.get() + (current_->size > inPage ? current_->size : inPage);
+}
+
+int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
+  const int64_t start = position_;
+  size_t stored = 0;  // bytes the line has stored, spaces not counted
+  char previous = 0;  // the byte stored last
+  size_t length = 0;
+  for (;;) {
+    const char* begin;
+    const char* end;
+    fetch(begin, end);
+    if (begin == end) failRead(start, false);
+    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
+    const char* stop = lf != nullptr ? lf : end;
+    for (const char* p = begin; p < stop; ++p) {
+      const char c = *p;
+      if (c == ' ') continue;
+      if (stored < GroupText::kCapacity) text.bytes[stored] = c;
+      ++stored;
+      previous = c;
+    }
+    if (lf == nullptr) {
+      position_ += stop - begin;
+      continue;
+    }
+    position_ += (lf - begin) + 1;
+    if (stored > 0 && previous == '\r') {
+      length = stored - 1;
+      break;
+    }
+    sawBareLf_ = true;
+    if (lfEndsLine) {
+      length = stored;
+      break;
+    }
+    // A LF without CR before it is an ordinary character of the line.
+    if (stored < GroupText::kCapacity) text.bytes[stored] = '\n';
+    ++stored;
+    previous = '\n';
+  }
+  anyLineEnded_ = true;
+  if (length > GroupText::kMaxLength) length = GroupText::kMaxLength;
+  text.bytes[length] = 0;
+  text.length = static_cast<uint8_t>(strnlen(text.bytes, length));
+  if (position_ > kPositionLimit) {
+    throw ConversionError(FailureReport{ErrorCode::InputTooLong,
+                                        "the DXF file is longer than 2147483392 bytes", start});
+  }
+  return position_ - start;
+}
+
+int64_t LineReader::lineNumberAt(int64_t position, bool lfEndsLine) {
+  // Replays the line rule from the start; only used to word a diagnostic.
+  const int64_t saved = position_;
+  const bool savedEnded = anyLineEnded_;
+  const bool savedBare = sawBareLf_;
+  int64_t lines = 0;
+  position_ = 0;
+  GroupText scratch;
+  try {
+    while (position_ < position) {
+      readLine(scratch, lfEndsLine);
+      ++lines;
+    }
+    if (position_ == position) ++lines;  // the line that starts there
+  } catch (const ConversionError&) {
+    ++lines;  // the line the input ended in
+  }
+  position_ = saved;
+  anyLineEnded_ = savedEnded;
+  sawBareLf_ = savedBare;
+  return lines;
+}
+
+}  // namespace tarnovex

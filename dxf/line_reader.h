@@ -1,0 +1,64 @@
+#pragma once
+// Reads DXF lines from a ByteSource through a small cache of aligned pages, so
+// that reading on after a seek back into a block definition costs no I/O.
+// The position always equals the offset of the next byte a line would take.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "dxf/byte_source.h"
+#include "dxf/group_text.h"
+
+namespace tarnovex {
+
+class LineReader {
+ public:
+  // Positions past this end the conversion with InputTooLong.
+  static constexpr int64_t kPositionLimit = 0x7FFFFF00;
+
+  LineReader();
+  void attach(ByteSource* source);
+
+  // Reads one line into `text`: every space is dropped; the line ends at a LF
+  // whose stored predecessor is CR (with `lfEndsLine`, at any LF); the text
+  // keeps the first 46 characters. Returns the bytes consumed. At the end of
+  // the input, on a read error or past the position limit it throws the fatal
+  // ConversionError.
+  int64_t readLine(GroupText& text, bool lfEndsLine);
+
+  int64_t position() const { return position_; }
+  void seek(int64_t position) { position_ = position; }
+
+  // Facts for the diagnostic of a failed conversion.
+  bool anyLineEnded() const { return anyLineEnded_; }
+  bool sawBareLf() const { return sawBareLf_; }
+
+  // The 1-based number of the line that starts at `position`, counted by the
+  // same line rule from the start of the input.
+  int64_t lineNumberAt(int64_t position, bool lfEndsLine);
+
+ private:
+  static constexpr int64_t kPageSize = 1 << 15;
+  static constexpr size_t kPageCount = 32;
+  struct Page {
+    int64_t offset = -1;
+    int64_t size = 0;
+    uint64_t lastUse = 0;
+    std::unique_ptr<char[]> data;
+  };
+
+  // Makes `begin`/`end` the bytes available at the position; throws at the end.
+  void fetch(const char*& begin, const char*& end);
+  [[noreturn]] void failRead(int64_t lineStart, bool readError);
+
+  ByteSource* source_ = nullptr;
+  std::array<Page, kPageCount> pages_;
+  Page* current_ = nullptr;
+  uint64_t useClock_ = 0;
+  int64_t position_ = 0;
+  bool anyLineEnded_ = false;
+  bool sawBareLf_ = false;
+};
+
+}  // namespace tarnovex

@@ -1,0 +1,19 @@
+#include "dxf/name_store.h"
+
+#include "app/conversion_context.h"
+
+namespace tarnovex {
+
+int16_t initNameStore(ConversionContext& ctx) {
+  ctx.names.layers.clear();
+  ctx.names.blocks.clear();
+  return 1;
+}
+
+int16_t releaseNameStore(ConversionContext& ctx) {
+  ctx.names.layers.clear();
+  ctx.names.blocks.clear();
+  return 1;
+}
+
+}  // namespace tarnovex

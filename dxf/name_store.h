@@ -1,0 +1,81 @@
+#pragma once
+// The named records a drawing defines: layers (TABLES) and blocks (BLOCKS).
+// Records are only ever appended; a search by name finds the first record of
+// that name. Names are kept whole and compared byte for byte.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tarnovex {
+
+enum class StoreKind : int16_t { Layers = 0, Blocks = 1 };
+
+struct LayerRecord {
+  std::string name;
+  int16_t color = 0;     // group 62 as read; negative when the layer is off
+  uint8_t lineType = 0;  // line-type code of group 6
+};
+
+struct BlockRecord {
+  std::string name;
+  int32_t position = 0;  // input position right after the group 0 "BLOCK"
+};
+
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// One list of records with an index from each name to its first record.
+template <typename Record>
+class NamedList {
+ public:
+  // Appends the record; false when memory runs out (the list is unchanged).
+  bool append(const Record& record) {
+    try {
+      records_.push_back(record);
+      try {
+        firstByName_.try_emplace(record.name, records_.size() - 1);
+      } catch (...) {
+        records_.pop_back();
+        throw;
+      }
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+  // The first record with this name, or nullptr.
+  const Record* find(std::string_view name) const {
+    auto it = firstByName_.find(name);
+    return it == firstByName_.end() ? nullptr : &records_[it->second];
+  }
+  size_t size() const { return records_.size(); }
+  const Record& at(size_t i) const { return records_[i]; }
+  void clear() {
+    records_.clear();
+    records_.shrink_to_fit();
+    firstByName_.clear();
+  }
+
+ private:
+  std::vector<Record> records_;
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> firstByName_;
+};
+
+struct NameStore {
+  NamedList<LayerRecord> layers;
+  NamedList<BlockRecord> blocks;
+};
+
+struct ConversionContext;
+
+// Empties both lists; 1 (memory is taken as records arrive).
+int16_t initNameStore(ConversionContext& ctx);
+// Drops every record; 1.
+int16_t releaseNameStore(ConversionContext& ctx);
+
+}  // namespace tarnovex

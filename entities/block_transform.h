@@ -1,0 +1,32 @@
+#pragma once
+// The transform of the block instance being converted, combined over every
+// INSERT level, with the colour and line type that BYBLOCK entities take.
+
+#include <cstdint>
+
+namespace tarnovex {
+
+struct ConversionContext;
+
+struct InsertTransform {
+  int16_t insideBlock = 0;
+  int16_t blockLineType = 1;
+  int16_t blockColor = 7;
+  float baseX = 0.0f, baseY = 0.0f, baseZ = 0.0f;
+  float offsetX = 0.0f, offsetY = 0.0f, offsetZ = 0.0f;
+  float scaleX = 1.0f, scaleY = 1.0f, scaleZ = 1.0f;
+  float rotation = 0.0f;  // radians
+  int16_t insertLayerColor = 0;     // not reset
+  int16_t insertLayerLineType = 0;  // not reset
+};
+
+// Sets every field but the two insert-layer values to its reset value and
+// clears the edge emitter's `chainOpen`.
+void resetInsertTransform(ConversionContext& ctx);
+
+// Carries `count` points, their elevation `z` and the extrusion `thickness`
+// from block coordinates into drawing coordinates, in place. Always 1.
+int16_t transformPoints(const InsertTransform& t, float* xs, float* ys, float& z,
+                        float& thickness, int16_t count);
+
+}  // namespace tarnovex

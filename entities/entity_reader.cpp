@@ -1,0 +1,159 @@
+#include "entities/entity_reader.h"
+
+#include <string>
+
+#include "app/conversion_context.h"
+#include "dxf/group_reader.h"
+#include "dxf/group_values.h"
+#include "dxf/layer_table.h"
+#include "entities/circle_arc_converter.h"
+#include "entities/insert_converter.h"
+#include "entities/line_converter.h"
+#include "entities/point_converter.h"
+#include "entities/polyline_converter.h"
+#include "entities/trace_solid_converter.h"
+
+namespace tarnovex {
+
+namespace {
+
+float scaled(const ConversionContext& ctx, const GroupText& value) {
+  return static_cast<float>(scaledValue(ctx, value.view()));
+}
+
+float plain(const GroupText& value) { return static_cast<float>(decimalValue(value.view())); }
+
+// The layer rule of group 8: inside a block, layer "0" takes the layer values
+// of the INSERT that placed the block; otherwise the layer table decides.
+bool applyLayer(ConversionContext& ctx, const GroupText& value) {
+  EntityState& e = ctx.entity;
+  if (ctx.transform.insideBlock != 0 && value == "0") {
+    e.layerColor = ctx.transform.insertLayerColor;
+    e.layerLineType = ctx.transform.insertLayerLineType;
+    return true;
+  }
+  return findLayer(ctx, value.view(), e.layerColor, e.layerLineType) == 1;
+}
+
+}  // namespace
+
+void resetEntityDefaults(ConversionContext& ctx) {
+  EntityState& e = ctx.entity;
+  e.lineType = kByLayer;
+  e.color = kByLayer;
+  e.elevation = 0.0f;
+  e.thickness = 0.0f;
+}
+
+int16_t readEntityGroups(ConversionContext& ctx) {
+  EntityState& e = ctx.entity;
+  int16_t result = 1;
+  resetEntityDefaults(ctx);
+  GroupText& value = e.groupValue;
+  for (;;) {
+    const int16_t code = readGroup(ctx, value);
+    e.groupCode = code;
+    switch (code) {
+      case 0:
+        goto resolve;
+      case 2:
+        e.name = value;
+        break;
+      case 6:
+        e.lineType = lineTypeCode(value.view());
+        break;
+      case 8:
+        if (!applyLayer(ctx, value)) result = -1;
+        break;
+      case 10: case 11: case 12: case 13:
+        e.pointX[code - 10] = scaled(ctx, value);
+        break;
+      case 20: case 21: case 22: case 23:
+        e.pointY[code - 20] = scaled(ctx, value);
+        break;
+      case 38:
+        e.elevation = scaled(ctx, value);
+        break;
+      case 39:
+        e.thickness = scaled(ctx, value);
+        break;
+      case 40:
+        e.radius = scaled(ctx, value);
+        break;
+      case 41: {
+        const double v = decimalValue(value.view());
+        e.insertScaleX = static_cast<float>(v);
+        e.endWidth = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
+        break;
+      }
+      case 42:
+        e.bulge = plain(value);
+        e.insertScaleY = e.bulge;
+        break;
+      case 43:
+        e.insertScaleZ = plain(value);
+        break;
+      case 44:
+        e.columnSpacing = scaled(ctx, value);
+        break;
+      case 45:
+        e.rowSpacing = scaled(ctx, value);
+        break;
+      case 50:
+        e.startAngle = plain(value);
+        break;
+      case 51:
+        e.endAngle = plain(value);
+        break;
+      case 62:
+        e.color = leadingInteger(value.view());
+        break;
+      case 70:
+        e.flags = leadingInteger(value.view());
+        e.columnCount = e.flags;
+        break;
+      case 71:
+        e.rowCount = leadingInteger(value.view());
+        break;
+      default:
+        break;
+    }
+  }
+resolve:
+  if (e.color == kByBlock) e.color = ctx.transform.blockColor;
+  if (e.color == kByLayer) e.color = e.layerColor;
+  if (e.lineType == kLineTypeByBlock) e.lineType = ctx.transform.blockLineType;
+  if (e.lineType == kByLayer) e.lineType = e.layerLineType;
+  return result;
+}
+
+int16_t dispatchEntities(ConversionContext& ctx) {
+  EntityState& e = ctx.entity;
+  for (;;) {
+    checkUserAbort(ctx);
+    if (e.groupCode != 0) {
+      return structureError(ctx, "a group with code " + std::to_string(e.groupCode) +
+                                     " stands where an entity should begin");
+    }
+    const std::string_view name = e.groupValue.view();
+    if (name == "ENDSEC" || name == "ENDBLK") return 0;
+    if (name == "LINE") convertLine(ctx);
+    else if (name == "CIRCLE") convertCircle(ctx);
+    else if (name == "ARC") convertArc(ctx);
+    else if (name == "TRACE") convertTrace(ctx);
+    else if (name == "POLYLINE") convertPolyline(ctx);
+    else if (name == "SOLID") convertSolid(ctx);
+    else if (name == "INSERT") convertInsert(ctx);
+    else if (name == "POINT") convertPoint(ctx);
+    else readEntityGroups(ctx);
+  }
+}
+
+int16_t beginEntities(ConversionContext& ctx) {
+  resetInsertTransform(ctx);
+  ctx.entity.groupCode = readGroup(ctx, ctx.entity.groupValue);
+  dispatchEntities(ctx);
+  return 1;
+}
+
+}  // namespace tarnovex

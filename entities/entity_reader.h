@@ -1,0 +1,26 @@
+#pragma once
+// Reading entities into EntityState and handing each to its converter.
+
+#include <cstdint>
+
+namespace tarnovex {
+
+struct ConversionContext;
+
+// Runs the ENTITIES section: resets the block transform (and chainOpen),
+// reads the first group and dispatches up to "ENDSEC". Always 1.
+int16_t beginEntities(ConversionContext& ctx);
+
+// Converts entities until the current name is "ENDSEC" or "ENDBLK" (0) or the
+// current group is not a group 0 (-1, BadStructure stored). On entry the
+// current group is the group 0 naming the first entity.
+int16_t dispatchEntities(ConversionContext& ctx);
+
+// Reads the groups of one entity up to and including the next group 0, then
+// resolves BYBLOCK and BYLAYER. 1, or -1 when a group 8 named an unknown layer.
+int16_t readEntityGroups(ConversionContext& ctx);
+
+// Elevation and thickness 0, colour and line type BYLAYER.
+void resetEntityDefaults(ConversionContext& ctx);
+
+}  // namespace tarnovex

@@ -1,0 +1,45 @@
+#include "orv/coordinates.h"
+
+#include <cmath>
+
+namespace tarnovex {
+
+int16_t truncateToInt16(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 32767.0) return 32767;
+  if (v <= -32767.0) return -32767;
+  return static_cast<int16_t>(v);
+}
+
+int16_t roundCoordinate(double v) {
+  return v > 0 ? truncateToInt16(v + 0.5) : truncateToInt16(v - 0.5);
+}
+
+int16_t inCoordinateRange(double v) {
+  return (v >= -kCoordinateLimit && v <= kCoordinateLimit) ? 1 : 0;
+}
+
+void clampCoordinate(float& v) {
+  if (v < -12500.0f) v = -12500.0f;
+  if (v > 12500.0f) v = 12500.0f;
+}
+
+int16_t medianCornerIndex(const float xs[3], const float ys[3]) {
+  int16_t c[3];
+  if (roundCoordinate(xs[0]) != roundCoordinate(xs[1])) {
+    for (int i = 0; i < 3; ++i) c[i] = roundCoordinate(xs[i]);
+  } else {
+    for (int i = 0; i < 3; ++i) c[i] = roundCoordinate(ys[i]);
+  }
+  int16_t hi = 1;
+  int16_t lo = 0;
+  if (c[0] > c[1]) {
+    hi = 0;
+    lo = 1;
+  }
+  if (c[hi] <= c[2]) return hi;
+  if (c[lo] <= c[2]) return 2;
+  return lo;
+}
+
+}  // namespace tarnovex

@@ -1,0 +1,23 @@
+#pragma once
+// ORV coordinates: 16-bit integers within -12500..12500, and the guarded
+// conversions that produce them.
+
+#include <cstdint>
+
+namespace tarnovex {
+
+constexpr double kCoordinateLimit = 12500.0;
+
+// Truncates toward zero, saturating at +/-32767; NaN gives 0.
+int16_t truncateToInt16(double v);
+// Rounds half away from zero, saturating at +/-32767; NaN gives 0.
+int16_t roundCoordinate(double v);
+// 1 when -12500 <= v <= 12500, else 0 (NaN is outside).
+int16_t inCoordinateRange(double v);
+// Clamps v to -12500..12500 in place (NaN is left as it is).
+void clampCoordinate(float& v);
+// Which of three corners (0, 1 or 2) lies in the middle along their line,
+// judged on the rounded x values, or on the y values when the first two x agree.
+int16_t medianCornerIndex(const float xs[3], const float ys[3]);
+
+}  // namespace tarnovex

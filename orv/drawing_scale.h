@@ -1,0 +1,30 @@
+#pragma once
+// The one unit factor of a conversion, chosen from the drawing's extents, the
+// area code (-A) and the zoom (-Z) before any section is read.
+
+#include <cstdint>
+
+namespace tarnovex {
+
+struct ConversionContext;
+
+struct DrawingScale {
+  int16_t areaCode = 8;  // 0..7; 8 = automatic until chooseDrawingScale has run
+  float zoom = 0.0f;     // 0 = no zoom given
+  float unitFactor = 0.0f;
+};
+
+extern const char* const areaNames[8];
+extern const float areaFactors[8];
+
+// Pre-scans the input for $EXTMIN and $EXTMAX, rewinds it, fixes `areaCode`
+// (always 0..7 afterwards) and sets `unitFactor`. A missing extent ends the
+// conversion with InputReadFailed, a value group other than 10/20 with
+// BadStructure.
+void chooseDrawingScale(ConversionContext& ctx, double zoom);
+
+// The factor and code chosen for a drawing extent `m`; the pure part of
+// chooseDrawingScale, for callers that know the extent already.
+void applyDrawingExtent(DrawingScale& scale, float m, double zoom);
+
+}  // namespace tarnovex

@@ -1,0 +1,95 @@
+#include "orv/output_sink.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tarnovex {
+
+size_t MemorySink::write(const char* bytes, size_t size) {
+  size_t room = limit_ > bytes_.size() ? limit_ - bytes_.size() : 0;
+  size_t n = size < room ? size : room;
+  bytes_.append(bytes, n);
+  return n;
+}
+
+bool MemorySink::rewriteLast(char byte) {
+  if (bytes_.empty()) return false;
+  bytes_.back() = byte;
+  return true;
+}
+
+FileSink::~FileSink() {
+  if (fd_ >= 0) close();
+}
+
+bool FileSink::create(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return fd_ >= 0;
+}
+
+bool FileSink::close() {
+  bool ok = flush();
+  if (fd_ >= 0 && ::close(fd_) != 0 && ok) {
+    lastErrno_ = errno;
+    ok = false;
+  }
+  fd_ = -1;
+  return ok;
+}
+
+bool FileSink::flush() {
+  if (failed_) return false;
+  size_t done = 0;
+  while (done < used_) {
+    ssize_t n = ::write(fd_, buffer_ + done, used_ - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      lastErrno_ = n < 0 ? errno : ENOSPC;
+      failed_ = true;
+      // Keep what could not be written out of the count, drop it from the buffer.
+      flushedSize_ += static_cast<int64_t>(done);
+      used_ = 0;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  flushedSize_ += static_cast<int64_t>(used_);
+  used_ = 0;
+  return true;
+}
+
+size_t FileSink::write(const char* bytes, size_t size) {
+  if (failed_) return 0;
+  size_t done = 0;
+  while (done < size) {
+    if (used_ == kBufferSize && !flush()) return 0;
+    size_t n = size - done;
+    if (n > kBufferSize - used_) n = kBufferSize - used_;
+    std::memcpy(buffer_ + used_, bytes + done, n);
+    used_ += n;
+    done += n;
+  }
+  return done;
+}
+
+bool FileSink::rewriteLast(char byte) {
+  if (failed_) return false;
+  if (used_ > 0) {
+    buffer_[used_ - 1] = byte;
+    return true;
+  }
+  if (flushedSize_ == 0) return false;
+  if (::pwrite(fd_, &byte, 1, static_cast<off_t>(flushedSize_ - 1)) == 1) return true;
+  lastErrno_ = errno;
+  failed_ = true;
+  return false;
+}
+
+std::string FileSink::errorText() const {
+  return lastErrno_ != 0 ? std::strerror(lastErrno_) : "write error";
+}
+
+}  // namespace tarnovex

@@ -1,0 +1,61 @@
+#pragma once
+// Where the ORV bytes go: a buffered file for the program, memory for tests.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tarnovex {
+
+class OutputSink {
+ public:
+  virtual ~OutputSink() = default;
+  // Appends bytes; returns how many were accepted (fewer on failure).
+  virtual size_t write(const char* bytes, size_t size) = 0;
+  // Replaces the byte written last; false on failure.
+  virtual bool rewriteLast(char byte) = 0;
+  // Pushes buffered bytes out; false on failure.
+  virtual bool flush() { return true; }
+  virtual std::string errorText() const { return "write error"; }
+};
+
+// Collects the bytes in memory; can be told to fail after `limit` bytes.
+class MemorySink : public OutputSink {
+ public:
+  explicit MemorySink(size_t limit = SIZE_MAX) : limit_(limit) {}
+  size_t write(const char* bytes, size_t size) override;
+  bool rewriteLast(char byte) override;
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+  size_t limit_;
+};
+
+// The ORV file, written through a buffer. A failed flush makes every later
+// write fail, so the primitive that needed the bytes reports it.
+class FileSink : public OutputSink {
+ public:
+  FileSink() = default;
+  ~FileSink() override;
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
+
+  bool create(const std::string& path);  // false with errno set
+  bool close();                          // flushes; false when that fails
+  size_t write(const char* bytes, size_t size) override;
+  bool rewriteLast(char byte) override;
+  bool flush() override;
+  std::string errorText() const override;
+
+ private:
+  static constexpr size_t kBufferSize = 1 << 16;
+  int fd_ = -1;
+  bool failed_ = false;
+  int lastErrno_ = 0;
+  int64_t flushedSize_ = 0;
+  size_t used_ = 0;
+  char buffer_[kBufferSize];
+};
+
+}  // namespace tarnovex
