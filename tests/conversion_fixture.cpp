@@ -1,0 +1,88 @@
+#include "tests/conversion_fixture.h"
+
+#include <cstdio>
+
+namespace tarnovex::test {
+
+std::string dxfText(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text.append(line);
+    text.append("\r\n");
+  }
+  return text;
+}
+
+std::string dxfText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text.append(line);
+    text.append("\r\n");
+  }
+  return text;
+}
+
+ConvertedText convertText(const std::string& dxf, const RunSetup& setup) {
+  MemorySource source(dxf);
+  MemorySink sink(setup.sinkLimit);
+  RecordingConsole console;
+  console.keys = setup.keys;
+  auto ctx = std::make_unique<ConversionContext>(source, sink, console);
+  ctx->run.unitsFlag = setup.unitsFlag;
+  ctx->run.traceFlag = setup.traceFlag;
+  ctx->run.modern = setup.modern;
+  ctx->run.groupBudget = setup.groupBudget;
+  ConvertedText result;
+  result.outcome = convert(*ctx, setup.settings);
+  result.errorCode = ctx->run.errorCode;
+  result.orv = sink.bytes();
+  result.console = console.printed;
+  return result;
+}
+
+std::vector<std::string> drawingLines(const std::vector<std::string>& entities,
+                                      const std::vector<std::string>& tables,
+                                      const std::vector<std::string>& blocks, double extent) {
+  char number[64];
+  std::snprintf(number, sizeof number, "%.6f", extent);
+  std::vector<std::string> lines = {"0",  "SECTION", "2",  "HEADER", "9", "$EXTMIN", "10", "0",
+                                    "20", "0",       "9",  "$EXTMAX", "10", number,   "20", number,
+                                    "0",  "ENDSEC"};
+  auto section = [&](const char* name, const std::vector<std::string>& body) {
+    if (body.empty()) return;
+    lines.insert(lines.end(), {"0", "SECTION", "2", name});
+    lines.insert(lines.end(), body.begin(), body.end());
+    lines.insert(lines.end(), {"0", "ENDSEC"});
+  };
+  section("TABLES", tables);
+  section("BLOCKS", blocks);
+  section("ENTITIES", entities);
+  lines.insert(lines.end(), {"0", "EOF"});
+  return lines;
+}
+
+size_t orvHeaderSize(const std::string& orv) {
+  // The header ends with 60 words of 00 80 after the CR LF of its last line.
+  const std::string table = [] {
+    std::string t;
+    for (int i = 0; i < 60; ++i) t += std::string("\x00\x80", 2);
+    return t;
+  }();
+  const size_t at = orv.find("\r\n" + table);
+  return at == std::string::npos ? 0 : at + 2 + table.size();
+}
+
+std::vector<Record> records(const std::string& orv, size_t headerSize) {
+  std::vector<Record> out;
+  auto word = [&](size_t at) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(orv[at]) |
+                                 (static_cast<unsigned char>(orv[at + 1]) << 8));
+  };
+  for (size_t at = headerSize; at + 8 <= orv.size(); at += 8) {
+    out.push_back(Record{static_cast<int16_t>(word(at)), static_cast<int16_t>(word(at + 2)),
+                         static_cast<int16_t>(word(at + 4)), word(at + 6)});
+  }
+  return out;
+}
+
+}  // namespace tarnovex::test

@@ -1,0 +1,73 @@
+#pragma once
+// Helpers that run a conversion on DXF text in memory: the lines are joined
+// with CR LF, so test sources stay LF-only while the input is byte-true.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/converter.h"
+#include "dxf/byte_source.h"
+#include "orv/output_sink.h"
+
+namespace tarnovex::test {
+
+// The lines joined with CR LF, each line ended by CR LF.
+std::string dxfText(std::initializer_list<std::string_view> lines);
+std::string dxfText(const std::vector<std::string>& lines);
+
+// A console that records what is printed and can hold keys for the poll.
+class RecordingConsole : public Console {
+ public:
+  void print(std::string_view text) override { printed.append(text); }
+  int pollKey() override {
+    if (keys.empty()) return -1;
+    int key = keys.front();
+    keys.erase(keys.begin());
+    return key;
+  }
+  std::string printed;
+  std::vector<int> keys;
+};
+
+struct RunSetup {
+  ConversionSettings settings;
+  bool unitsFlag = false;
+  bool traceFlag = false;
+  bool modern = false;
+  int64_t groupBudget = 0;
+  size_t sinkLimit = SIZE_MAX;  // the output fails after this many bytes
+  std::vector<int> keys;        // keys waiting on the console
+};
+
+struct ConvertedText {
+  std::string orv;          // every byte written
+  ConversionOutcome outcome;
+  ErrorCode errorCode = ErrorCode::None;  // as stored in the run state
+  std::string console;      // what was printed
+};
+
+ConvertedText convertText(const std::string& dxf, const RunSetup& setup = {});
+
+// A drawing with the extents (0, 0)-(extent, extent), so that a unit factor of
+// 1 applies for extents of 2500, and the given sections' lines after them.
+// `header` lines go inside the HEADER section after the extents.
+std::vector<std::string> drawingLines(const std::vector<std::string>& entities,
+                                      const std::vector<std::string>& tables = {},
+                                      const std::vector<std::string>& blocks = {},
+                                      double extent = 2500.0);
+
+// The bytes the header section writes, so that record tests can skip them.
+size_t orvHeaderSize(const std::string& orv);
+
+// The 8-byte records after the header (the header is found by its last
+// word-table byte sequence), each as 4 signed words.
+struct Record {
+  int16_t x, height, y;
+  uint16_t attribute;
+  bool operator==(const Record&) const = default;
+};
+std::vector<Record> records(const std::string& orv, size_t headerSize);
+
+}  // namespace tarnovex::test
