@@ -63,12 +63,6 @@ struct LayerDef {
 // The lines of a LAYER table holding these layers.
 std::vector<std::string> layerTable(const std::vector<LayerDef>& layers);
 
-// Converts a drawing (unit factor 1, the layers given, layer "0" colour 7 by
-// default) and returns the records after the ORV header.
-std::vector<Record> entityRecords(const std::vector<std::string>& entities,
-                                  const std::vector<LayerDef>& layers = {{"0", 7}},
-                                  const std::vector<std::string>& blocks = {},
-                                  RunSetup setup = unitScale());
 
 // A drawing with the extents (0, 0)-(extent, extent) in its HEADER section,
 // then the TABLES, BLOCKS and ENTITIES sections that have lines, then EOF.
@@ -89,6 +83,13 @@ struct Record {
   bool operator==(const Record&) const = default;
 };
 std::vector<Record> records(const std::string& orv, size_t headerSize);
+
+// Converts a drawing (unit factor 1, the layers given, layer "0" colour 7 by
+// default) and returns the records after the ORV header.
+std::vector<Record> entityRecords(const std::vector<std::string>& entities,
+                                  const std::vector<LayerDef>& layers = {{"0", 7}},
+                                  const std::vector<std::string>& blocks = {},
+                                  RunSetup setup = unitScale());
 
 }  // namespace tarnovex::test
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "orv/edge_records.h"
 #include "tests/conversion_fixture.h"
 
