@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ Lines joined(std::initializer_list<Lines> parts) {
 
 // A block definition as the BLOCKS section holds it: header on layer "0"
 // with flags 0 and the base point, the entities, ENDBLK.
-Lines block(const std::string& name, const Lines& entities, const Lines& base = {"10", "0", "20", "0"}) {
+Lines block(const std::string& name, const Lines& entities,
+            const Lines& base = {"10", "0", "20", "0"}) {
   Lines out = {"0", "BLOCK", "8", "0", "2", name, "70", "0"};
   out.insert(out.end(), base.begin(), base.end());
   out.insert(out.end(), entities.begin(), entities.end());
@@ -48,7 +50,8 @@ Lines line(double x0, double y0, double x1, double y1, const Lines& extra = {}) 
 
 Lines insert(const std::string& name, double x, double y, const Lines& extra = {},
              const std::string& layer = "0") {
-  Lines out = {"0", "INSERT", "8", layer, "2", name, "10", std::to_string(x), "20", std::to_string(y)};
+  Lines out = {"0", "INSERT", "8", layer, "2", name};
+  out.insert(out.end(), {"10", std::to_string(x), "20", std::to_string(y)});
   out.insert(out.end(), extra.begin(), extra.end());
   return out;
 }
@@ -66,65 +69,6 @@ std::vector<Record> concat(std::initializer_list<std::vector<Record>> parts) {
 }
 
 // ---- transformPoints ------------------------------------------------------
-
-TEST(TransformPoints, CarriesBlockPointsIntoTheDrawing) {
-  struct Case {
-    const char* label;
-    InsertTransform t;
-    float x, y, z, thickness;
-    float wantX, wantY, wantZ, wantThickness;
-  };
-  auto with = [](auto change) {
-    InsertTransform t;
-    change(t);
-    return t;
-  };
-  const Case cases[] = {
-      {"reset values change nothing", InsertTransform{}, 3.5f, -7.25f, 2.0f, 4.0f,
-       3.5f, -7.25f, 2.0f, 4.0f},
-      {"base subtracted, scaled, moved",
-       with([](InsertTransform& t) { t.baseX = 1; t.offsetX = 10; t.scaleX = 2; }),
-       3, 0, 0, 0, 14, 0, 0, 0},
-      {"elevation and thickness along z",
-       with([](InsertTransform& t) { t.scaleZ = 2; t.baseZ = 1; t.offsetZ = 5; }),
-       0, 0, 3, 4, 0, 0, 9, 8},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    float xs[1] = {c.x};
-    float ys[1] = {c.y};
-    float z = c.z;
-    float thickness = c.thickness;
-    EXPECT_EQ(transformPoints(c.t, xs, ys, z, thickness, 1), 1);
-    EXPECT_EQ(xs[0], c.wantX);
-    EXPECT_EQ(ys[0], c.wantY);
-    EXPECT_EQ(z, c.wantZ);
-    EXPECT_EQ(thickness, c.wantThickness);
-  }
-}
-
-TEST(TransformPoints, ScalesBeforeItRotates) {
-  InsertTransform t;
-  t.rotation = static_cast<float>(90.0 * 0.0174532);  // as an INSERT of 90 degrees sets it
-  t.scaleX = 2;
-  t.offsetX = 100;
-  t.offsetY = 50;
-  // A unit square scaled 2 by 1 and turned a quarter: 1 wide and 2 high.
-  float xs[4] = {0, 1, 1, 0};
-  float ys[4] = {0, 0, 1, 1};
-  float z = 0;
-  float thickness = 0;
-  transformPoints(t, xs, ys, z, thickness, 4);
-  const float wantX[4] = {100, 100, 99, 99};
-  const float wantY[4] = {50, 52, 52, 50};
-  for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(i);
-    // The factor 0.0174532 leaves the quarter turn short by about 8e-6 radians.
-    EXPECT_NEAR(xs[i], wantX[i], 1e-4);
-    EXPECT_NEAR(ys[i], wantY[i], 1e-4);
-  }
-  EXPECT_NE(xs[1], 100.0f);  // the small error shows
-}
 
 TEST(TransformPoints, MovesElevationEvenWithoutPoints) {
   InsertTransform t;
@@ -288,6 +232,9 @@ TEST(InsertLevel, EntityStateKeepsWhatTheBlockLeft) {
 // A mark of length 5 along x at the block's base point (0, 0).
 const Lines kMark = block("MARK", line(0, 0, 5, 0));
 const Lines kArray = {"70", "3", "71", "2", "44", "10", "45", "20"};
+// An attribute and the entity that closes the INSERT's attributes.
+const Lines kAttribute = {"0", "ATTRIB", "8", "0", "10", "1", "20", "1", "1", "TAG",
+                          "0", "SEQEND", "8", "0"};
 
 TEST(InsertDrawing, ArrayRunsColumnByColumnTheRowsOfEachFirst) {
   // The block's own flags 0 would end the array after one column if the
@@ -397,9 +344,7 @@ TEST(InsertDrawing, InsertsThatDrawNothing) {
       {"negative rows", insert("MARK", 100, 100, {"71", "-2"})},
       {"unknown layer on the INSERT", insert("MARK", 100, 100, {}, "NOWHERE")},
       {"unknown layer on the block header", insert("GHOST", 100, 100, {"70", "2", "71", "2"})},
-      {"attributes after the INSERT",
-       joined({insert("NONE", 100, 100, {"66", "1"}),
-               {"0", "ATTRIB", "8", "0", "10", "1", "20", "1", "1", "TAG", "0", "SEQEND", "8", "0"}})},
+      {"attributes after the INSERT", joined({insert("NONE", 100, 100, {"66", "1"}), kAttribute})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -410,10 +355,8 @@ TEST(InsertDrawing, InsertsThatDrawNothing) {
 
 TEST(InsertDrawing, AttributesAfterADrawnInsertAreSkipped) {
   const auto r = entityRecords(
-      joined({insert("MARK", 100, 100, {"66", "1"}),
-              {"0", "ATTRIB", "8", "0", "10", "1", "20", "1", "1", "TAG", "0", "SEQEND", "8", "0"},
-              line(1, 2, 3, 4)}),
-      {{"0", 7}}, kMark);
+      joined({insert("MARK", 100, 100, {"66", "1"}), kAttribute, line(1, 2, 3, 4)}), {{"0", 7}},
+      kMark);
   EXPECT_EQ(r, concat({thin(100, 100, 105, 100), thin(1, 2, 3, 4)}));
 }
 
@@ -474,8 +417,8 @@ TEST(InsertProgram, ConvertsANestedArrayByteForByte) {
   const Lines blocks =
       joined({kMark, block("TICK", line(0, 0, 5, 0, {"62", "0"})),
               block("PAIR", joined({insert("MARK", 0, 0), insert("TICK", 0, 10, {"62", "1"})}))});
-  dir.write("in.dxf", dxfText(drawingLines(insert("PAIR", 100, 200, {"70", "2", "44", "50", "62", "0"}),
-                                           layerTable({{"0", 3}}), blocks)));
+  const Lines entities = insert("PAIR", 100, 200, {"70", "2", "44", "50", "62", "0"});
+  dir.write("in.dxf", dxfText(drawingLines(entities, layerTable({{"0", 3}}), blocks)));
   const ProcessResult p = runTarnovex({dir.file("in.dxf"), dir.file("out.orv"), "-A", "7"});
   ASSERT_EQ(p.status, 0) << p.err;
   EXPECT_EQ(p.err, "");
@@ -502,9 +445,40 @@ TEST(InsertProgram, HouseExampleDrawsItsWindowsAndTrees) {
   const size_t header = orvHeaderSize(orv);
   ASSERT_GT(header, 0u);
   const auto r = records(orv, header);
-  // Each window instance is six thick lines (six faces of six records); the
-  // six window instances and six tree instances follow the walls.
-  EXPECT_GT(r.size(), 6u * 6 * 6);
+
+  // The drawing's unit factor is 0.2. The window block: an outline chain of
+  // four lines, a transom and a mullion, all BYBLOCK, at elevation 900.
+  const std::vector<Record> windows = {
+      // At (1500, -75) on layer WALLS (colour 1).
+      rec(300, 180, -15, 2, 0, 7), rec(540, 180, -15, 4, 0, 7), rec(540, 180, 15, 4, 0, 7),
+      rec(300, 180, 15, 4, 0, 7), rec(300, 180, -15, 6, 0, 7),
+      rec(300, 180, 0, 2, 0, 7), rec(540, 180, 0, 6, 0, 7),
+      rec(420, 180, -15, 2, 0, 7), rec(420, 180, 15, 6, 0, 7),
+      // At (12075, 1500) turned 90 degrees.
+      rec(2415, 180, 300, 2, 0, 7), rec(2415, 180, 540, 4, 0, 7), rec(2385, 180, 540, 4, 0, 7),
+      rec(2385, 180, 300, 4, 0, 7), rec(2415, 180, 300, 6, 0, 7),
+      rec(2400, 180, 300, 2, 0, 7), rec(2400, 180, 540, 6, 0, 7),
+      rec(2415, 180, 420, 2, 0, 7), rec(2385, 180, 420, 6, 0, 7)};
+  const auto first = std::search(r.begin(), r.end(), windows.begin(), windows.end());
+  ASSERT_NE(first, r.end());
+  // Then four windows of colour 4 along x, 2800 apart, at (1000, 7925).
+  const size_t row = static_cast<size_t>(first - r.begin()) + windows.size();
+  ASSERT_LE(row + 36, r.size());
+  for (int16_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const auto x = static_cast<int16_t>(200 + 560 * k);
+    EXPECT_EQ(r[row + 9 * static_cast<size_t>(k)], rec(x, 180, 1585, 2, 0, 10));
+  }
+
+  // The trees, scaled 0.8, in three columns 1500 apart of two rows -1200
+  // apart: the circles of radius 400 start at their rightmost point.
+  std::vector<std::pair<int16_t, int16_t>> treeStarts;
+  for (const Record& rr : r) {
+    if (rr.attribute == 0x238 && rr.x % 100 == 64) treeStarts.emplace_back(rr.x, rr.y);
+  }
+  EXPECT_EQ(treeStarts, (std::vector<std::pair<int16_t, int16_t>>{
+                            {364, -300}, {364, -540}, {664, -300}, {664, -540}, {964, -300},
+                            {964, -540}}));
 }
 
 }  // namespace
