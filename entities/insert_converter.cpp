@@ -25,8 +25,8 @@ struct SavedLevel {
 };
 
 SavedLevel saveLevel(const ConversionContext& ctx) {
-  return SavedLevel{ctx.entity.groupCode,      ctx.entity.groupValue,   inputPosition(ctx),
-                    ctx.codeLinePosition,      ctx.valueLinePosition,   ctx.transform};
+  return SavedLevel{ctx.entity.groupCode,  ctx.entity.groupValue, inputPosition(ctx),
+                    ctx.codeLinePosition,  ctx.valueLinePosition, ctx.transform};
 }
 
 void restoreLevel(ConversionContext& ctx, const SavedLevel& saved) {
