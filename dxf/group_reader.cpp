@@ -7,7 +7,23 @@
 
 namespace tarnovex {
 
+namespace {
+
+int16_t readOneGroup(ConversionContext& ctx, GroupText& value);
+
+}  // namespace
+
 int16_t readGroup(ConversionContext& ctx, GroupText& value) {
+  int16_t code = readOneGroup(ctx, value);
+  // Current writers put comments (group 999) anywhere, even before the first
+  // section; -M passes over them.
+  while (code == 999 && ctx.run.modern) code = readOneGroup(ctx, value);
+  return code;
+}
+
+namespace {
+
+int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
   if (ctx.run.traceFlag) {
     ++ctx.groupCounter;
     char line[32];
@@ -29,6 +45,8 @@ int16_t readGroup(ConversionContext& ctx, GroupText& value) {
   ctx.input.readLine(value, lfEndsLine);
   return code;
 }
+
+}  // namespace
 
 void skipToGroup(ConversionContext& ctx, int16_t code, std::string_view text) {
   GroupText value;

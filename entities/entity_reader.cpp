@@ -7,6 +7,9 @@
 #include "dxf/group_values.h"
 #include "dxf/layer_table.h"
 #include "entities/circle_arc_converter.h"
+#include "entities/ellipse_converter.h"
+#include "entities/lwpolyline_converter.h"
+#include "entities/plane_mirror.h"
 #include "entities/insert_converter.h"
 #include "entities/line_converter.h"
 #include "entities/point_converter.h"
@@ -22,6 +25,36 @@ float scaled(const ConversionContext& ctx, const GroupText& value) {
 }
 
 float plain(const GroupText& value) { return static_cast<float>(decimalValue(value.view())); }
+
+// The groups only -M reads: true when the group is taken here.
+bool readModernGroup(ConversionContext& ctx, int16_t code, const GroupText& value) {
+  EntityState& e = ctx.entity;
+  switch (code) {
+    case 67:
+      e.paperSpace = leadingInteger(value.view()) == 1;
+      return true;
+    case 210:
+      e.extrusionX = decimalValue(value.view());
+      return true;
+    case 220:
+      e.extrusionY = decimalValue(value.view());
+      return true;
+    case 230:
+      e.extrusionZ = decimalValue(value.view());
+      return true;
+    case 40:
+      e.ellipseRatio = decimalValue(value.view());
+      return false;  // also the radius and widths
+    case 41:
+      e.ellipseStart = decimalValue(value.view());
+      return false;
+    case 42:
+      e.ellipseEnd = decimalValue(value.view());
+      return false;
+    default:
+      return false;
+  }
+}
 
 // The layer rule of group 8: inside a block, layer "0" takes the layer values
 // of the INSERT that placed the block; otherwise the layer table decides.
@@ -49,10 +82,19 @@ int16_t readEntityGroups(ConversionContext& ctx) {
   EntityState& e = ctx.entity;
   int16_t result = 1;
   resetEntityDefaults(ctx);
+  const bool modern = ctx.run.modern;
+  const EntityType type = modern ? entityType(e.groupValue.view()) : EntityType::Other;
+  if (modern) {
+    e.extrusionX = 0.0;
+    e.extrusionY = 0.0;
+    e.extrusionZ = 1.0;
+    e.paperSpace = false;
+  }
   GroupText& value = e.groupValue;
   for (;;) {
     const int16_t code = readGroup(ctx, value);
     e.groupCode = code;
+    if (modern && readModernGroup(ctx, code, value)) continue;
     switch (code) {
       case 0:
         goto resolve;
@@ -120,6 +162,11 @@ int16_t readEntityGroups(ConversionContext& ctx) {
     }
   }
 resolve:
+  if (modern) {
+    mirrorExtrudedEntity(ctx, type);
+    // The model is the model space: paper-space entities are read and dropped.
+    if (e.paperSpace) result = -1;
+  }
   if (e.color == kByBlock) e.color = ctx.transform.blockColor;
   if (e.color == kByLayer) e.color = e.layerColor;
   if (e.lineType == kLineTypeByBlock) e.lineType = ctx.transform.blockLineType;
@@ -145,6 +192,8 @@ int16_t dispatchEntities(ConversionContext& ctx) {
     else if (name == "SOLID") convertSolid(ctx);
     else if (name == "INSERT") convertInsert(ctx);
     else if (name == "POINT") convertPoint(ctx);
+    else if (ctx.run.modern && name == "LWPOLYLINE") convertLwPolyline(ctx);
+    else if (ctx.run.modern && name == "ELLIPSE") convertEllipse(ctx);
     else readEntityGroups(ctx);
   }
 }

@@ -1,0 +1,26 @@
+#pragma once
+// Entities drawn in the plane seen from below: an extrusion direction of
+// (0, 0, -1), as mirroring in current CAD programs produces (read with -M).
+
+#include <string_view>
+
+namespace tarnovex {
+
+struct ConversionContext;
+struct EntityState;
+
+enum class EntityType { Line, Point, Circle, Arc, Trace, Solid, Insert, Polyline, Vertex, Other };
+
+EntityType entityType(std::string_view name);
+
+// True when the entity's extrusion direction is (0, 0, -1).
+bool extrudedDownwards(const EntityState& e);
+
+// Carries the entity's values from its mirrored plane into the drawing:
+// x coordinates and arc angles mirrored, elevation and thickness negated
+// (coordinates of LINE and POINT are drawing coordinates already; only their
+// extrusion turns downwards). Extrusions other than (0, 0, 1) and (0, 0, -1)
+// are drawn as (0, 0, 1).
+void mirrorExtrudedEntity(ConversionContext& ctx, EntityType type);
+
+}  // namespace tarnovex
