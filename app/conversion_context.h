@@ -41,6 +41,10 @@ struct ConversionContext {
   InsertNesting nesting;
   int16_t chainOpen = 0;  // the last record written by emitEdge is an open chain's
   ArcAngleCache arcAngles;
+  // While measuring (-M with unusable extents), the writers record the
+  // largest absolute x or y they are handed instead of writing anything.
+  bool measuring = false;
+  double measuredExtent = 0.0;
 
   LineReader input;
   int64_t groupCounter = 0;  // groups read while tracing; never reset

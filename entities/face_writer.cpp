@@ -76,6 +76,10 @@ void drawQuad(ConversionContext& ctx, const float xs[4], const float ys[4], int1
   float e = static_cast<float>(elevation);
   float h = static_cast<float>(thickness);
   if (ctx.transform.insideBlock != 0) transformPoints(ctx.transform, c.x, c.y, e, h, 4);
+  if (ctx.measuring) {
+    measurePoints(ctx, c.x, c.y, 4);
+    return;
+  }
 
   for (int i = 0; i < 4; ++i) {
     if (!inCoordinateRange(c.x[i]) || !inCoordinateRange(c.y[i])) return;

@@ -25,6 +25,14 @@ void writeEdgeRecord(ConversionContext& ctx, const EdgeRecord& r) {
   writeWords(ctx, words, 4);
 }
 
+void measurePoints(ConversionContext& ctx, const float* xs, const float* ys, int count) {
+  for (int i = 0; i < count; ++i) {
+    for (const double v : {std::fabs(static_cast<double>(xs[i])), std::fabs(static_cast<double>(ys[i]))}) {
+      if (std::isfinite(v) && v > ctx.measuredExtent) ctx.measuredExtent = v;
+    }
+  }
+}
+
 void edgeNormal(const int16_t xs[2], const int16_t ys[2], int16_t& nx, int16_t& ny) {
   const int32_t dx = xs[1] - xs[0];
   const int32_t dy = ys[1] - ys[0];
@@ -40,6 +48,10 @@ int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2
   float e = static_cast<float>(elevation);
   float h = static_cast<float>(thickness);
   if (ctx.transform.insideBlock != 0) transformPoints(ctx.transform, xs, ys, e, h, 2);
+  if (ctx.measuring) {
+    measurePoints(ctx, xs, ys, 2);
+    return 1;
+  }
 
   const float top = e + h;
   const bool dropped = !inCoordinateRange(xs[0]) || !inCoordinateRange(ys[0]) ||

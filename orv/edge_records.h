@@ -30,6 +30,9 @@ void writeEdgeRecord(ConversionContext& ctx, const EdgeRecord& record);
 int16_t emitEdge(ConversionContext& ctx, const float xs[2], const float ys[2], int16_t color,
                  int16_t lineType, double elevation, double thickness, int16_t continues);
 
+// Takes the largest absolute x or y of the points into measuredExtent.
+void measurePoints(ConversionContext& ctx, const float* xs, const float* ys, int count);
+
 // The horizontal normal of the edge (x0, y0)-(x1, y1), turned +90 degrees and
 // scaled to 16384.
 void edgeNormal(const int16_t xs[2], const int16_t ys[2], int16_t& nx, int16_t& ny);

@@ -32,6 +32,7 @@ EyePoint eyePoint(const HeaderValues& h) {
 }
 
 void writeFileHeader(ConversionContext& ctx) {
+  if (ctx.measuring) return;
   const int64_t start = ctx.output->size();
   writeText(ctx, orv::kSignature);
   writeByte(ctx, orv::kSignatureEnd);

@@ -35,6 +35,20 @@ class MemorySink : public OutputSink {
   size_t limit_;
 };
 
+// Takes every byte and keeps none.
+class NullSink : public OutputSink {
+ public:
+  size_t write(const char*, size_t size) override {
+    size_ += static_cast<int64_t>(size);
+    return size;
+  }
+  bool rewriteLast(char) override { return size_ > 0; }
+  int64_t size() const override { return size_; }
+
+ private:
+  int64_t size_ = 0;
+};
+
 // The ORV file, written through a buffer. A failed flush makes every later
 // write fail, so the primitive that needed the bytes reports it.
 class FileSink : public OutputSink {
