@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/conversion_fixture.h"
 #include "tests/orv_file_fixture.h"
 #include "tests/process_runner.h"
 #include "tools/orv_dump.h"
@@ -167,16 +168,16 @@ TEST(OrvDump, RecordsOutOfSequenceAreNoted) {
       {"chain cut by a face",
        "00 00 00 00 00 00 09 02  64 00 00 00 32 00 09 04"
        "00 00 00 00 00 00 09 03  64 00 00 00 00 00 09 05  64 00 00 00 64 00 09 05"
-       "00 00 00 00 00 00 09 05  00 00 00 00 00 40 09 07",
+       "00 00 00 00 00 00 09 05  00 00 00 40 00 00 09 07",
        {"chain from record 0 has no ChainEnd"}, 1, 1},
       {"face without normal at the end",
        "00 00 00 00 00 00 09 03  64 00 00 00 00 00 09 05",
        {"face from record 0 has no FaceNormal"}, 0, 1},
-      {"normal outside a face", "00 00 00 00 00 40 09 07",
+      {"normal outside a face", "00 00 00 40 00 00 09 07",
        {"record 0: FaceNormal outside a face is left out"}, 0, 0},
       {"face of two corners",
        "00 00 00 00 00 00 09 03  64 00 00 00 00 00 09 05  00 00 00 00 00 00 09 05"
-       "00 00 00 00 00 40 09 07",
+       "00 00 00 40 00 00 09 07",
        {"face from record 0 has fewer than 3 corners"}, 0, 1},
   };
   for (const Case& c : cases) {
@@ -195,19 +196,19 @@ TEST(OrvDump, RecordsOutOfSequenceAreNoted) {
 
 TEST(OrvDump, FaceExtrusionAndNormalComeFromTheirRecords) {
   // A SOLID of thickness 12 and one of thickness -3: extrusion records
-  // (12, 0, 0) and (0, 3, 0).
+  // (12, 0, 0) and (0, 3, 0); the normals point up.
   const OrvFile file = readOrv(hexBytes(
       "00 00 05 00 00 00 09 03  0A 00 05 00 00 00 09 05  0A 00 05 00 0A 00 09 05"
-      "0C 00 00 00 00 00 09 05  00 00 00 00 00 40 09 07"
+      "0C 00 00 00 00 00 09 05  00 00 00 40 00 00 09 07"
       "00 00 05 00 00 00 09 03  0A 00 05 00 00 00 09 05  0A 00 05 00 0A 00 09 05"
-      "00 00 03 00 00 00 09 05  00 00 00 00 00 40 09 07"));
+      "00 00 03 00 00 00 09 05  00 00 00 40 00 00 09 07"));
   ASSERT_FALSE(file.error);
   const tools::OrvModel model = tools::buildModel(file.records);
   ASSERT_EQ(model.faces.size(), 2u);
   EXPECT_EQ(model.faces[0].corners.size(), 3u);
   EXPECT_EQ(model.faces[0].extrusion, 12);
   EXPECT_EQ(model.faces[1].extrusion, -3);
-  EXPECT_EQ(model.faces[1].normal.y, 16384);
+  EXPECT_EQ(model.faces[1].normal.height, 16384);
   EXPECT_TRUE(model.notes.empty());
 }
 
@@ -284,16 +285,56 @@ TEST(OrvDump, ProgramExitsWithStatus2OnUnreadableFiles) {
   }
 }
 
-TEST(OrvDump, ProgramDumpsAConvertedFile) {
+TEST(OrvDump, ProgramDumpsWhatTheConverterWrote) {
+  // A thin LINE in colour 3, a LINE at elevation 10 with thickness 20.4 in
+  // colour 1, a SOLID in colour 5; area code 7 keeps drawing units, -E sets
+  // the edge flag on the faces.
+  const std::vector<std::string> entities = {
+      "0", "LINE",  "8",  "0",   "62", "3",  "10", "0",  "20", "0",  "11", "100", "21", "50",
+      "0", "LINE",  "8",  "0",   "62", "1",  "38", "10", "39", "20.4",
+      "10", "0",    "20", "0",   "11", "100", "21", "0",
+      "0", "SOLID", "8",  "0",   "62", "5",  "10", "0",  "20", "0",  "11", "10", "21", "0",
+      "12", "0",    "22", "5",   "13", "10", "23", "5"};
   ScratchDir dir;
-  dir.write("drawing.dxf", "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMIN\r\n10\r\n0\r\n20\r\n0\r\n"
-                           "9\r\n$EXTMAX\r\n10\r\n2500\r\n20\r\n2500\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
-  ASSERT_EQ(runTarnovex({dir.file("drawing.dxf"), dir.file("drawing.orv")}).status, 0);
+  dir.write("drawing.dxf", dxfText(drawingLines(entities, layerTable({{"0", 7}}))));
+  const ProcessResult converted =
+      runTarnovex({dir.file("drawing.dxf"), dir.file("drawing.orv"), "-A", "7", "-E"});
+  ASSERT_EQ(converted.status, 0) << converted.err;
+
   const ProcessResult r = runProgram(ORVDUMP_BINARY, {dir.file("drawing.orv")});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, dumpText(readOrv(dir.read("drawing.orv"))));
-  EXPECT_NE(r.out.find("  fixed lines: as expected\n"), std::string::npos);
+  std::vector<std::string> lines = linesOf(r.out);
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+            (std::vector<std::string>{"header 1 at offset 0, " +
+                                          std::to_string(orvHeaderSize(dir.read("drawing.orv"))) +
+                                          " bytes",
+                                      "  signature: as expected", "  area: code 7, name 1",
+                                      "  units: 0 (metric)"}));
+  lines.erase(lines.begin(), lines.begin() + 10);
+  // Record lines without their "record N at offset M: ".
+  for (std::string& line : lines) {
+    if (line.rfind("record ", 0) == 0) line = line.substr(line.find(": ") + 2);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "ChainStart x 0 height 0 y 0 colour 9 style 0",
+                       "ChainEnd x 100 height 0 y 50 colour 9 style 0",
+                       "FaceFirst x 0 height 10 y 0 colour 7 style 1",
+                       "FaceNext x 100 height 10 y 0 colour 7 style 1",
+                       "FaceNext x 100 height 30 y 0 colour 7 style 1",
+                       "FaceNext x 0 height 30 y 0 colour 7 style 1",
+                       "FaceNext x 0 height 0 y 0 colour 7 style 1",
+                       "FaceNormal x 0 height 0 y 16384 colour 7 style 1",
+                       "FaceFirst x 0 height 0 y 0 colour 11 style 1",
+                       "FaceNext x 0 height 0 y 5 colour 11 style 1",
+                       "FaceNext x 10 height 0 y 5 colour 11 style 1",
+                       "FaceNext x 10 height 0 y 0 colour 11 style 1",
+                       "FaceNext x 0 height 0 y 0 colour 11 style 1",
+                       "FaceNormal x 0 height 16384 y 0 colour 11 style 1",
+                       "summary: chains 1, faces 2, records 14, headers 1",
+                   }));
 }
 
 TEST(OrvDump, ProgramUsage) {

@@ -145,13 +145,13 @@ const char kModelRecords[] =
     "00 00 00 00 64 00 0D 02  00 00 00 00 00 00 0D 06"
     // flat face (0, 0)-(10, 0)-(10, 10) at height 5, colour code 9
     "00 00 05 00 00 00 09 03  0A 00 05 00 00 00 09 05  0A 00 05 00 0A 00 09 05"
-    "00 00 00 00 00 00 09 05  00 00 00 00 00 40 09 07"
+    "00 00 00 00 00 00 09 05  00 00 00 40 00 00 09 07"
     // the same face extruded by 12
     "00 00 05 00 00 00 09 03  0A 00 05 00 00 00 09 05  0A 00 05 00 0A 00 09 05"
-    "0C 00 00 00 00 00 09 05  00 00 00 00 00 40 09 07"
+    "0C 00 00 00 00 00 09 05  00 00 00 40 00 00 09 07"
     // and by -3
     "00 00 05 00 00 00 09 03  0A 00 05 00 00 00 09 05  0A 00 05 00 0A 00 09 05"
-    "00 00 03 00 00 00 09 05  00 00 00 00 00 40 09 07";
+    "00 00 03 00 00 00 09 05  00 00 00 40 00 00 09 07";
 
 tools::OrvFile modelFile() { return tools::readOrv(converterHeader() + hexBytes(kModelRecords)); }
 
@@ -335,6 +335,35 @@ TEST(OrvView, CommandLine) {
     EXPECT_EQ(line.size, c.size);
     EXPECT_EQ(line.output, "a.svg");
     EXPECT_EQ(line.input, "a.orv");
+  }
+}
+
+TEST(OrvView, ConvertedExampleIsDrawnWholeInEveryView) {
+  ScratchDir dir;
+  ASSERT_EQ(runTarnovex({std::string(TARNOVEX_SOURCE_DIR) + "/examples/house.dxf",
+                         dir.file("house.orv")})
+                .status,
+            0);
+  const tools::OrvFile file = tools::readOrv(dir.read("house.orv"));
+  ASSERT_FALSE(file.error);
+  size_t chainStarts = 0, faceFirsts = 0;
+  for (const tools::OrvRecord& r : file.records) {
+    chainStarts += r.kind == orv::RecordKind::ChainStart;
+    faceFirsts += r.kind == orv::RecordKind::FaceFirst;
+  }
+  ASSERT_GT(chainStarts, 0u);
+  ASSERT_GT(faceFirsts, 0u);
+  for (const char* view : {"top", "iso", "eye"}) {
+    SCOPED_TRACE(view);
+    const ProcessResult r = runProgram(
+        ORVVIEW_BINARY, {dir.file("house.orv"), "-o", dir.file("house.svg"), "--view", view});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    std::string problem;
+    const std::vector<Element> svg = readXml(dir.read("house.svg"), problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(countOf(svg, "polyline", "chain"), chainStarts);
+    EXPECT_EQ(countOf(svg, "g", "face"), faceFirsts);
   }
 }
 
