@@ -273,6 +273,27 @@ TEST(OrvDump, UnreadablePartsStopTheReadingWithTheirCause) {
   }
 }
 
+TEST(OrvDump, EveryCutOfAFileIsReportedOrReadWhole) {
+  const std::string header = converterHeader();
+  const std::string full = header + hexBytes(kLineRecords) + hexBytes(kFaceRecords);
+  const OrvFile whole = readOrv(full);
+  for (size_t n = 0; n <= full.size(); ++n) {
+    SCOPED_TRACE(n);
+    const OrvFile cut = readOrv(std::string_view(full).substr(0, n));
+    const bool atRecordEnd = n == 0 || (n >= header.size() && (n - header.size()) % 8 == 0);
+    EXPECT_EQ(!cut.error, atRecordEnd);
+    if (cut.error) {
+      EXPECT_NE(cut.error->message.find("file cut inside"), std::string::npos);
+    }
+    // What was read is what the whole file holds up to the cut.
+    ASSERT_LE(cut.records.size(), whole.records.size());
+    for (size_t i = 0; i < cut.records.size(); ++i) {
+      EXPECT_EQ(cut.records[i].offset, whole.records[i].offset);
+      EXPECT_EQ(cut.records[i].attribute, whole.records[i].attribute);
+    }
+  }
+}
+
 TEST(OrvDump, ProgramExitsWithStatus2OnUnreadableFiles) {
   ScratchDir dir;
   for (const Unreadable& u : unreadableFiles()) {

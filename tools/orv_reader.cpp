@@ -15,7 +15,6 @@ constexpr std::string_view kSignatureText{orv::kSignature, sizeof orv::kSignatur
 constexpr size_t kSignatureProbe = orv::kRecordSize;
 // No header line comes near this; a longer one means the bytes are no header.
 constexpr size_t kMaxHeaderLine = 64;
-constexpr int kLinesBeforeFixed = 6;
 
 std::string quoted(std::string_view text) {
   std::string out = "\"";
