@@ -126,7 +126,8 @@ TEST(OrvDump, EveryHeaderIsShownWhereItStands) {
   EXPECT_EQ(file.records[2].offset, 3 * header.size() + 16);
   std::vector<std::string> order;
   for (const std::string& line : linesOf(dumpText(file))) {
-    if (line.rfind("header", 0) == 0 || line.rfind("record", 0) == 0) order.push_back(line.substr(0, 8));
+    const std::string start = line.substr(0, 8);
+    if (start.rfind("header", 0) == 0 || start.rfind("record", 0) == 0) order.push_back(start);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"header 1", "header 2", "record 0", "record 1",
                                              "header 3", "record 2", "record 3"}));
@@ -233,7 +234,8 @@ std::vector<Unreadable> unreadableFiles() {
   badViewLine.replace(badViewLine.find("0,0,0,0,3000,"), 1, "-");
   return {
       {"cut record", header + line + hexBytes("00 00 00 00 00"),
-       "file cut inside record 2 at offset " + std::to_string(header.size() + 16) + ": 5 of 8 bytes",
+       "file cut inside record 2 at offset " + std::to_string(header.size() + 16) +
+           ": 5 of 8 bytes",
        2},
       {"cut first record of a header-less file", hexBytes("64 00 00"),
        "file cut inside record 0 at offset 0: 3 of 8 bytes", 0},

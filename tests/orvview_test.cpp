@@ -115,9 +115,9 @@ size_t countOf(const std::vector<Element>& elements, const std::string& name,
   size_t n = 0;
   for (const Element& e : elements) {
     const auto c = e.attributes.find("class");
-    if (e.name == name && (className.empty() || (c != e.attributes.end() && c->second == className))) {
-      ++n;
-    }
+    const bool classMatches =
+        className.empty() || (c != e.attributes.end() && c->second == className);
+    if (e.name == name && classMatches) ++n;
   }
   return n;
 }
@@ -370,8 +370,8 @@ TEST(OrvView, ConvertedExampleIsDrawnWholeInEveryView) {
 TEST(OrvView, ProgramWritesTheSvgOrReportsWhyNot) {
   ScratchDir dir;
   dir.write("model.orv", converterHeader() + hexBytes(kModelRecords));
-  const ProcessResult ok =
-      runProgram(ORVVIEW_BINARY, {dir.file("model.orv"), "-o", dir.file("model.svg"), "--view", "eye"});
+  const ProcessResult ok = runProgram(
+      ORVVIEW_BINARY, {dir.file("model.orv"), "-o", dir.file("model.svg"), "--view", "eye"});
   EXPECT_EQ(ok.status, 0);
   EXPECT_EQ(ok.err, "");
   std::string problem;
@@ -382,7 +382,8 @@ TEST(OrvView, ProgramWritesTheSvgOrReportsWhyNot) {
 
   // Cut inside the last record: nothing is drawn.
   dir.write("cut.orv", hexBytes(kModelRecords).substr(0, 20));
-  const ProcessResult cut = runProgram(ORVVIEW_BINARY, {dir.file("cut.orv"), "-o", dir.file("cut.svg")});
+  const ProcessResult cut =
+      runProgram(ORVVIEW_BINARY, {dir.file("cut.orv"), "-o", dir.file("cut.svg")});
   EXPECT_EQ(cut.status, 2);
   EXPECT_EQ(cut.err, "orvview: " + dir.file("cut.orv") +
                          ": file cut inside record 2 at offset 16: 4 of 8 bytes\n");
@@ -390,13 +391,15 @@ TEST(OrvView, ProgramWritesTheSvgOrReportsWhyNot) {
 
   // Without a header there is no eye point; the other views still work.
   dir.write("bare.orv", hexBytes(kModelRecords));
-  const ProcessResult bare =
-      runProgram(ORVVIEW_BINARY, {dir.file("bare.orv"), "-o", dir.file("bare.svg"), "--view", "eye"});
+  const ProcessResult bare = runProgram(
+      ORVVIEW_BINARY, {dir.file("bare.orv"), "-o", dir.file("bare.svg"), "--view", "eye"});
   EXPECT_EQ(bare.status, 2);
   EXPECT_EQ(bare.err, "orvview: " + dir.file("bare.orv") +
                           " has no header, so no eye point: use --view top or iso\n");
   EXPECT_FALSE(dir.exists("bare.svg"));
-  EXPECT_EQ(runProgram(ORVVIEW_BINARY, {dir.file("bare.orv"), "-o", dir.file("bare.svg")}).status, 0);
+  const ProcessResult top =
+      runProgram(ORVVIEW_BINARY, {dir.file("bare.orv"), "-o", dir.file("bare.svg")});
+  EXPECT_EQ(top.status, 0);
   EXPECT_TRUE(dir.exists("bare.svg"));
 
   const ProcessResult usage = runProgram(ORVVIEW_BINARY, {});

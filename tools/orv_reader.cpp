@@ -76,9 +76,11 @@ class HeaderReader {
     if (!line.empty()) header_.setupLineNotes.push_back(lineNote(2, line, ""));
     if (!nextLine(line) || !readScaleLine(line)) return std::nullopt;
     if (!nextLine(line)) return std::nullopt;
-    if (line != orv::kSetupLine4) header_.setupLineNotes.push_back(lineNote(4, line, orv::kSetupLine4));
+    if (line != orv::kSetupLine4)
+      header_.setupLineNotes.push_back(lineNote(4, line, orv::kSetupLine4));
     if (!nextLine(line)) return std::nullopt;
-    if (line != orv::kSetupLine5) header_.setupLineNotes.push_back(lineNote(5, line, orv::kSetupLine5));
+    if (line != orv::kSetupLine5)
+      header_.setupLineNotes.push_back(lineNote(5, line, orv::kSetupLine5));
     if (!nextLine(line) || !readViewLine(line)) return std::nullopt;
     for (int i = 0; i < 35; ++i) {
       if (!nextLine(line)) return std::nullopt;
@@ -105,12 +107,11 @@ class HeaderReader {
     ++lineNumber_;
     const std::string_view rest = bytes_.substr(at_);
     const size_t end = rest.substr(0, kMaxHeaderLine + 2).find("\r\n");
-    const std::string where = "header line " + std::to_string(lineNumber_) + " at offset " +
-                              std::to_string(at_);
+    const std::string where =
+        "header line " + std::to_string(lineNumber_) + " at offset " + std::to_string(at_);
     if (end == std::string_view::npos) {
       if (rest.size() < kMaxHeaderLine + 2) return fail(at_, "file cut inside " + where);
-      return fail(at_, where + " has no CR LF within " + std::to_string(kMaxHeaderLine) +
-                           " bytes");
+      return fail(at_, where + " has no CR LF within " + std::to_string(kMaxHeaderLine) + " bytes");
     }
     line = rest.substr(0, end);
     at_ += end + 2;
@@ -122,8 +123,8 @@ class HeaderReader {
     int code = 0;
     int units = 0;
     if (f.size() != 3 || !parseInt(f[0], code) || !parseInt(f[2], units)) {
-      return fail(at_ - line.size() - 2, "header line 3 " + quoted(line) +
-                                             " is not area code, area name, unit system");
+      return fail(at_ - line.size() - 2,
+                  "header line 3 " + quoted(line) + " is not area code, area name, unit system");
     }
     header_.areaCode = code;
     header_.areaName = std::string(f[1]);
@@ -198,15 +199,14 @@ class HeaderReader {
 };
 
 bool startsHeader(std::string_view rest) {
-  if (rest.size() >= kSignatureProbe) return rest.substr(0, kSignatureProbe) == kSignatureText.substr(0, kSignatureProbe);
+  if (rest.size() >= kSignatureProbe)
+    return rest.substr(0, kSignatureProbe) == kSignatureText.substr(0, kSignatureProbe);
   return !rest.empty() && kSignatureText.substr(0, rest.size()) == rest;
 }
 
 }  // namespace
 
-const char* kindName(orv::RecordKind kind) {
-  return orv::kKindNames[static_cast<int>(kind)];
-}
+const char* kindName(orv::RecordKind kind) { return orv::kKindNames[static_cast<int>(kind)]; }
 
 OrvFile readOrv(std::string_view bytes) {
   OrvFile file;

@@ -15,7 +15,8 @@
 
 int main(int argc, char** argv) {
   using namespace tarnovex::tools;
-  const ViewCommandLine line = parseViewCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const ViewCommandLine line =
+      parseViewCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.ok) {
     std::fputs(line.message.c_str(), stdout);
     return 1;

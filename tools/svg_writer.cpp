@@ -78,7 +78,8 @@ std::string escaped(const std::string& text) {
 
 class SvgDrawing {
  public:
-  SvgDrawing(const Projection& projection, const PageFit& fit) : projection_(projection), fit_(fit) {}
+  SvgDrawing(const Projection& projection, const PageFit& fit)
+      : projection_(projection), fit_(fit) {}
 
   std::string points(const std::vector<Vec3>& model) const {
     std::string out;
@@ -94,7 +95,8 @@ class SvgDrawing {
     std::vector<Vec3> model;
     for (const ModelPoint& p : c.points) model.push_back(vec(p));
     out += std::string("<polyline class=\"chain\" stroke=\"") + strokeColour(c.colourCode) + "\"";
-    if (const char* dash = dashPattern(c.style)) out += std::string(" stroke-dasharray=\"") + dash + "\"";
+    if (const char* dash = dashPattern(c.style))
+      out += std::string(" stroke-dasharray=\"") + dash + "\"";
     out += " points=\"" + points(model) + "\"/>\n";
   }
 
@@ -153,12 +155,12 @@ const char* strokeColour(int colourCode) {
 
 const char* dashPattern(int style) {
   switch (style) {
-    case 1: return "2 4";                // DOT
-    case 2: return "6 4";                // HIDDEN
-    case 3: return "12 6";               // DASHED
-    case 4: return "12 4 2 4";           // DASHDOT
-    case 5: return "12 4 2 4 2 4";       // DIVIDE
-    default: return nullptr;             // continuous, and BYBLOCK left unresolved
+    case 1: return "2 4";           // DOT
+    case 2: return "6 4";           // HIDDEN
+    case 3: return "12 6";          // DASHED
+    case 4: return "12 4 2 4";      // DASHDOT
+    case 5: return "12 4 2 4 2 4";  // DIVIDE
+    default: return nullptr;        // continuous, and BYBLOCK left unresolved
   }
 }
 
@@ -172,7 +174,8 @@ std::string renderSvg(const OrvModel& model, const Projection& projection,
          "\" viewBox=\"0 0 " + size + " " + size + "\">\n";
   out += "<title>" + escaped(options.title) + "</title>\n";
   out += "<rect width=\"" + size + "\" height=\"" + size + "\" fill=\"#000000\"/>\n";
-  out += "<g fill=\"none\" stroke-width=\"1.5\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+  out +=
+      "<g fill=\"none\" stroke-width=\"1.5\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
   // Chains and faces in the order of their first records.
   size_t c = 0, f = 0;
   while (c < model.chains.size() || f < model.faces.size()) {

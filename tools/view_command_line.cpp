@@ -50,8 +50,7 @@ ViewCommandLine parseViewCommandLine(const std::vector<std::string>& words) {
       }
     } else if (!parseSize(value, line.size)) {
       return failed(line, "the size " + value + " is not a whole number from " +
-                              std::to_string(kMinPageSize) + " to " +
-                              std::to_string(kMaxPageSize));
+                              std::to_string(kMinPageSize) + " to " + std::to_string(kMaxPageSize));
     }
   }
   if (line.input.empty()) return failed(line, "no input file");
