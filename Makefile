@@ -8,6 +8,8 @@ FUZZ_SECONDS ?= 60
 run: release
 	./build/release/tarnovex examples/house.dxf build/house.orv -S
 	@echo "ORV model written to build/house.orv"
+	./build/release/orvview build/house.orv -o build/house.svg --view iso
+	@echo "Picture of the model written to build/house.svg"
 
 release:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTARNOVEX_TESTS=OFF >/dev/null

@@ -72,6 +72,21 @@ constexpr uint16_t attributeWord(RecordKind kind, int16_t style, int16_t colour)
   return static_cast<uint16_t>((kindCode(kind) << 8) + ((style & 15) << 4) + colourCode(colour));
 }
 
+// The three fields of an attribute word, for readers of ORV files. `kind` is
+// the RecordKind number of `kindCode`, or -1 when no record uses that code
+// (bits 11-15 set count as part of the code, so they give -1 too).
+struct AttributeFields {
+  int kindCode;
+  int kind;
+  int style;
+  int colourCode;
+};
+
+constexpr AttributeFields decodeAttribute(uint16_t word) {
+  const int code = word >> 8;
+  return AttributeFields{code, kindFromCode(code), (word >> 4) & 15, word & 15};
+}
+
 // The normal of a face record has this length.
 inline constexpr int16_t kNormalLength = 16384;
 

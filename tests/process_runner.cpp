@@ -27,10 +27,15 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 ProcessResult runTarnovex(const std::vector<std::string>& args, const std::string& directory) {
+  return runProgram(TARNOVEX_BINARY, args, directory);
+}
+
+ProcessResult runProgram(const std::string& binary, const std::vector<std::string>& args,
+                         const std::string& directory) {
   ScratchDir capture;
   const std::string outPath = capture.file("stdout");
   const std::string errPath = capture.file("stderr");
-  std::vector<std::string> argvStore = {TARNOVEX_BINARY};
+  std::vector<std::string> argvStore = {binary};
   argvStore.insert(argvStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argvStore) argv.push_back(a.data());

@@ -16,6 +16,10 @@ struct ProcessResult {
 // Runs tarnovex with these arguments in `directory` (empty: the current one).
 ProcessResult runTarnovex(const std::vector<std::string>& args, const std::string& directory = "");
 
+// Runs the program at `binary` the same way (the ORV tools, for instance).
+ProcessResult runProgram(const std::string& binary, const std::vector<std::string>& args,
+                         const std::string& directory = "");
+
 // A fresh scratch folder for one test, removed with the object.
 class ScratchDir {
  public:

@@ -1,0 +1,55 @@
+// orvview: draws the wire-frame model of an ORV file as an SVG picture.
+// Exit status: 0 written, 1 usage or a file that cannot be read or written,
+// 2 an ORV file that cannot be read to its end, or an eye view of a file
+// without a header.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/file_bytes.h"
+#include "tools/orv_model.h"
+#include "tools/orv_reader.h"
+#include "tools/svg_writer.h"
+#include "tools/view_command_line.h"
+
+int main(int argc, char** argv) {
+  using namespace tarnovex::tools;
+  const ViewCommandLine line =
+      parseViewCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.ok) {
+    std::fputs(line.message.c_str(), stdout);
+    return 1;
+  }
+  const std::optional<std::string> bytes = readFileBytes(line.input);
+  if (!bytes) {
+    std::fprintf(stderr, "orvview: cannot read %s\n", line.input.c_str());
+    return 1;
+  }
+  const OrvFile file = readOrv(*bytes);
+  if (file.error) {
+    std::fprintf(stderr, "orvview: %s: %s\n", line.input.c_str(), file.error->message.c_str());
+    return 2;
+  }
+  if (line.view == ViewKind::Eye && file.headers.empty()) {
+    std::fprintf(stderr, "orvview: %s has no header, so no eye point: use --view top or iso\n",
+                 line.input.c_str());
+    return 2;
+  }
+  const OrvModel model = buildModel(file.records);
+  for (const std::string& note : model.notes) {
+    std::fprintf(stderr, "orvview: %s: note: %s\n", line.input.c_str(), note.c_str());
+  }
+  // The eye point of the first header: the one a viewer meets first.
+  const Projection projection =
+      viewProjection(line.view, file.headers.empty() ? nullptr : &file.headers.front());
+  static const char* const viewNames[] = {"top", "iso", "eye"};
+  SvgOptions options;
+  options.size = line.size;
+  options.title = line.input + ", " + viewNames[static_cast<int>(line.view)] + " view";
+  if (!writeFileBytes(line.output, renderSvg(model, projection, options))) {
+    std::fprintf(stderr, "orvview: cannot write %s\n", line.output.c_str());
+    return 1;
+  }
+  return 0;
+}
