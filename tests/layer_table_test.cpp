@@ -14,6 +14,8 @@
 namespace tarnovex::test {
 namespace {
 
+using namespace std::string_literals;
+
 struct Layer {
   std::string name;
   int16_t color;
@@ -113,6 +115,10 @@ TEST(LayerTable, EntriesThatAreEntered) {
        layerTable({"70", "2", "0", "LAYER", "2", "first floor", "0", "LAYER", "2",
                    "A_LAYER_NAME_OF_FORTY_SIX_CHARACTERS_0123456789", "0", "ENDTAB", "0", "ENDSEC"}),
        {{"firstfloor", 0, 0}, {"A_LAYER_NAME_OF_FORTY_SIX_CHARACTERS_012345678", 0, 0}}},
+      {"a zero byte ends a name",
+       layerTable({"70", "1", "0", "LAYER", "2", "WALLS\0old"s, "6", "DOT\0X"s, "0", "ENDTAB",
+                   "0", "ENDSEC"}),
+       {{"WALLS", 0, 1}}},
       {"layer defined twice",
        layerTable({"70", "2", "0", "LAYER", "2", "A", "62", "1", "0", "LAYER", "2", "A", "62", "2",
                    "0", "ENDTAB", "0", "ENDSEC"}),
