@@ -31,5 +31,9 @@ fuzz:
 	cp fuzz/seeds/* examples/*.dxf build/fuzz/corpus/
 	./build/fuzz/fuzz_convert -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -max_len=8192 -dict=fuzz/dxf.dict -artifact_prefix=build/fuzz/ -print_final_stats=1 build/fuzz/corpus fuzz/regressions
 
+# Timing against wc -l on large generated drawings; not part of the tests.
+bench: release
+	bench/run --keep build/bench
+
 clean:
 	rm -rf build

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "dxf/block_index.h"
 #include "dxf/byte_source.h"
@@ -26,9 +27,9 @@ enum class LoopEnd { EndOfFile, Stopped };
 LoopEnd readSections(ConversionContext& ctx, int16_t& result) {
   GroupText value;
   for (;;) {
-    if (readGroup(ctx, value) != 0) {
-      result = structureError(ctx, "a group with code other than 0 (" + quoted(value.view()) +
-                                       ") stands where a section should begin");
+    if (const int16_t code = readGroup(ctx, value); code != 0) {
+      result = structureError(ctx, "a group with code " + std::to_string(code) + " (" +
+                                       quoted(value.view()) + ") stands where a section should begin");
       return LoopEnd::Stopped;
     }
     if (value == "EOF") return LoopEnd::EndOfFile;
@@ -37,8 +38,9 @@ LoopEnd readSections(ConversionContext& ctx, int16_t& result) {
                                        " stands where a SECTION or EOF should be");
       return LoopEnd::Stopped;
     }
-    if (readGroup(ctx, value) != 2) {
-      result = structureError(ctx, "a SECTION has no section name (group 2)");
+    if (const int16_t code = readGroup(ctx, value); code != 2) {
+      result = structureError(ctx, "a SECTION is followed by a group with code " +
+                                       std::to_string(code) + " instead of its name (group 2)");
       return LoopEnd::Stopped;
     }
     if (value == "HEADER") {
@@ -71,6 +73,7 @@ ConversionOutcome convert(ConversionContext& ctx, const ConversionSettings& sett
   try {
     ctx.run.circleSegments = settings.circleSegments;
     ctx.scale.areaCode = settings.areaCode;
+    ctx.scale.zoom = static_cast<float>(settings.zoom);
     chooseDrawingScale(ctx, settings.zoom);
     ctx.run.edgeFlag = settings.edgeFlag;
 

@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
   using namespace tarnovex;
-  const std::vector<std::string> words(argv + 1, argv + argc);
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
   const CommandLine commandLine = parseCommandLine(words);
   if (!commandLine.ok) {
     std::fwrite(commandLine.messages.data(), 1, commandLine.messages.size(), stdout);

@@ -50,11 +50,13 @@ void readLayerEntry(ConversionContext& ctx, LayerEntry& entry, GroupText& value)
 int16_t readLayerTable(ConversionContext& ctx) {
   const NumberGroup count = readPlainGroup(ctx);
   if (count.code != 70) {
-    return quietFailure(ctx, "the LAYER table does not begin with its entry count (group 70)");
+    return quietFailure(ctx, "the LAYER table begins with a group with code " +
+                                 std::to_string(count.code) + " instead of its entry count (group 70)");
   }
   GroupText value;
-  if (readGroup(ctx, value) != 0) {
-    return quietFailure(ctx, "the LAYER table's first entry does not begin with a group 0");
+  if (const int16_t code = readGroup(ctx, value); code != 0) {
+    return quietFailure(ctx, "the LAYER table's first entry begins with a group with code " +
+                                 std::to_string(code) + " instead of a group 0");
   }
   LayerEntry entry;
   for (double i = 0; i < static_cast<double>(count.value); i += 1.0) {
@@ -87,16 +89,18 @@ int16_t lineTypeCode(std::string_view name) {
 int16_t readTablesSection(ConversionContext& ctx) {
   GroupText value;
   for (;;) {
-    if (readGroup(ctx, value) != 0) {
-      return structureError(ctx, "the TABLES section holds a group with code other than 0 (" +
-                                     quoted(value.view()) + ") where a table should begin");
+    if (const int16_t code = readGroup(ctx, value); code != 0) {
+      return structureError(ctx, "the TABLES section holds a group with code " +
+                                     std::to_string(code) + " (" + quoted(value.view()) +
+                                     ") where a table should begin");
     }
     if (value == "ENDSEC") return 1;
     if (!(value == "TABLE")) {
       return structureError(ctx, "the TABLES section holds the group 0 " + quoted(value.view()));
     }
-    if (readGroup(ctx, value) != 2) {
-      return structureError(ctx, "a TABLE has no table name (group 2)");
+    if (const int16_t code = readGroup(ctx, value); code != 2) {
+      return structureError(ctx, "a TABLE is followed by a group with code " +
+                                     std::to_string(code) + " instead of its name (group 2)");
     }
     if (value == "LTYPE" || value == "STYLE" || value == "VIEW") {
       skipToGroup(ctx, 0, "ENDTAB");

@@ -25,11 +25,15 @@ void LineReader::failRead(int64_t lineStart, bool readError) {
   report.code = ErrorCode::InputReadFailed;
   report.position = lineStart;
   if (readError) {
+    // A fault of the file, not of its text: no line to point at.
     report.cause = "cannot read the DXF file: " + source_->errorText();
+    report.position = -1;
   } else if (lineStart == 0 && position_ == 0) {
     report.cause = "the DXF file is empty";
     report.position = -1;
-  } else if (!anyLineEnded_ && sawBareLf_) {
+  } else if (!anyLineEnded_) {
+    // The whole input was read as one line: it has no CR LF at all (LF-only
+    // or CR-only line ends, or no line ends).
     report.cause = "no line ends with CR LF; DXF lines must end with CR LF";
     report.position = -1;
   } else {

@@ -23,7 +23,7 @@ const std::vector<std::string> kTwoBlocks = {
     "0", "EOF"};
 
 TEST(BlockIndex, IndexesEachDefinitionAtTheGroupAfterItsBlock) {
-  TextContext t(kTwoBlocks);
+  LinesContext t(kTwoBlocks);
   ConversionContext& ctx = *t.ctx;
   ASSERT_EQ(readBlocksSection(ctx), 1);
   EXPECT_EQ(ctx.run.errorCode, ErrorCode::None);
@@ -49,7 +49,7 @@ TEST(BlockIndex, IndexesEachDefinitionAtTheGroupAfterItsBlock) {
 }
 
 TEST(BlockIndex, EmptySectionGivesAnEmptyIndex) {
-  TextContext t({"0", "ENDSEC", "0", "EOF"});
+  LinesContext t({"0", "ENDSEC", "0", "EOF"});
   EXPECT_EQ(readBlocksSection(*t.ctx), 1);
   EXPECT_EQ(t.ctx->names.blocks.size(), 0u);
   int32_t position = 1234;
@@ -62,7 +62,7 @@ TEST(BlockIndex, FirstOfTwoDefinitionsWithOneNameIsFound) {
       "0", "BLOCK", "2", "DOOR", "0", "ENDBLK",
       "0", "BLOCK", "2", "DOOR", "0", "ENDBLK",
       "0", "ENDSEC"};
-  TextContext t(lines);
+  LinesContext t(lines);
   ASSERT_EQ(readBlocksSection(*t.ctx), 1);
   EXPECT_EQ(t.ctx->names.blocks.size(), 2u);
   int32_t position = -1;
@@ -71,7 +71,7 @@ TEST(BlockIndex, FirstOfTwoDefinitionsWithOneNameIsFound) {
 }
 
 TEST(BlockIndex, NamesAreComparedExactly) {
-  TextContext t({"0", "BLOCK", "2", "Door", "0", "ENDBLK", "0", "ENDSEC"});
+  LinesContext t({"0", "BLOCK", "2", "Door", "0", "ENDBLK", "0", "ENDSEC"});
   ASSERT_EQ(readBlocksSection(*t.ctx), 1);
   int32_t position = -1;
   EXPECT_EQ(findBlock(*t.ctx, "DOOR", position), -1);
@@ -79,7 +79,7 @@ TEST(BlockIndex, NamesAreComparedExactly) {
 }
 
 TEST(BlockIndex, EntityOutsideADefinitionIsAStructureFault) {
-  TextContext t({"0", "BLOCK", "2", "DOOR", "0", "ENDBLK", "0", "LINE", "8", "0", "0", "ENDSEC"});
+  LinesContext t({"0", "BLOCK", "2", "DOOR", "0", "ENDBLK", "0", "LINE", "8", "0", "0", "ENDSEC"});
   EXPECT_EQ(readBlocksSection(*t.ctx), -1);
   EXPECT_EQ(t.ctx->run.errorCode, ErrorCode::BadStructure);
   EXPECT_EQ(t.ctx->names.blocks.size(), 1u);

@@ -29,6 +29,7 @@ ConvertedText convertText(const std::string& dxf, const RunSetup& setup) {
   MemorySink sink(setup.sinkLimit);
   RecordingConsole console;
   console.keys = setup.keys;
+  console.stopRequested = setup.stopRequested;
   auto ctx = std::make_unique<ConversionContext>(source, sink, console);
   ctx->run.unitsFlag = setup.unitsFlag;
   ctx->run.traceFlag = setup.traceFlag;
@@ -86,6 +87,38 @@ std::vector<Record> entityRecords(const std::vector<std::string>& entities,
       convertText(dxfText(drawingLines(entities, layerTable(layers), blocks)), setup);
   EXPECT_TRUE(run.outcome.completed) << run.outcome.failure.cause;
   return records(run.orv, orvHeaderSize(run.orv));
+}
+
+TextContext::TextContext(std::string dxf, size_t sinkLimit)
+    : source(std::move(dxf)), sink(sinkLimit), ctx(source, sink, console) {}
+
+std::unique_ptr<TextContext> contextOn(std::string dxf, size_t sinkLimit) {
+  return std::make_unique<TextContext>(std::move(dxf), sinkLimit);
+}
+
+std::optional<FailureReport> fatalReport(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const ConversionError& error) {
+    return error.report();
+  }
+  return std::nullopt;
+}
+
+std::string orvHeader(std::string_view line3, std::string_view line6) {
+  static const char* const fixedLines[] = {
+      "0,0,0",    "0,0,0,1100", "100,100,100,1", "0,0,0,0,0,0,0,0,0", "1",        "0,0,5",
+      "0,83,73",  "0,0,5",      "45,81,61",      "0,81,61",           "75,81,61", "15,81,61",
+      "0,84,84",  "16,84,84",   "28,84,84",      "49,84,84",          "56,84,84", "70,84,84",
+      "0,0,84",   "60,84,84",   "45,24,84",      "11,16,28",          "0",        "0,0,0",
+      "0,0,0,0",  "0,0",        "0",             "0,0",               "0,0",      "0,0,0",
+      "0,0",      "0,0,0",      "0",             "0",                 "0"};
+  std::string orv = "ORVA_V1.0_(C)_Tallisen.Corp. 3D\x1A\r\n\r\n";
+  orv.append(line3).append("\r\n128\r\n1,13392,6696,6696\r\n");
+  orv.append(line6).append("\r\n");
+  for (const char* line : fixedLines) orv.append(line).append("\r\n");
+  for (int i = 0; i < 60; ++i) orv.append("\x00\x80", 2);
+  return orv;
 }
 
 size_t orvHeaderSize(const std::string& orv) {

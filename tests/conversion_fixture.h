@@ -2,8 +2,10 @@
 // Helpers that run a conversion on DXF text in memory: the lines are joined
 // with CR LF, so test sources stay LF-only while the input is byte-true.
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +30,10 @@ class RecordingConsole : public Console {
     keys.erase(keys.begin());
     return key;
   }
+  bool interrupted() override { return stopRequested; }
   std::string printed;
   std::vector<int> keys;
+  bool stopRequested = false;  // as after Ctrl-C or SIGTERM
 };
 
 struct RunSetup {
@@ -40,6 +44,7 @@ struct RunSetup {
   int64_t groupBudget = 0;
   size_t sinkLimit = SIZE_MAX;  // the output fails after this many bytes
   std::vector<int> keys;        // keys waiting on the console
+  bool stopRequested = false;   // Ctrl-C or SIGTERM has arrived
 };
 
 struct ConvertedText {
@@ -63,6 +68,25 @@ struct LayerDef {
 // The lines of a LAYER table holding these layers.
 std::vector<std::string> layerTable(const std::vector<LayerDef>& layers);
 
+
+// A fresh context reading `dxf` from memory and writing to a memory sink that
+// fails after `sinkLimit` bytes, for tests of one reader or writer.
+struct TextContext {
+  explicit TextContext(std::string dxf, size_t sinkLimit = SIZE_MAX);
+  MemorySource source;
+  MemorySink sink;
+  RecordingConsole console;
+  ConversionContext ctx;
+};
+std::unique_ptr<TextContext> contextOn(std::string dxf, size_t sinkLimit = SIZE_MAX);
+
+// Runs `step` and returns the report of the fatal error that ended it, or
+// nothing when it returned normally.
+std::optional<FailureReport> fatalReport(const std::function<void()>& step);
+
+// The whole ORV header with the given texts of line 3 (scale and units) and
+// line 6 (view and eye point), without their CR LF.
+std::string orvHeader(std::string_view line3, std::string_view line6);
 
 // A drawing with the extents (0, 0)-(extent, extent) in its HEADER section,
 // then the TABLES, BLOCKS and ENTITIES sections that have lines, then EOF.

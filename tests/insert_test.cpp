@@ -113,7 +113,7 @@ struct InsertLevel {
   int32_t afterInsert() const { return lineOffset(lines, lines.size() - 4); }
 
   Lines lines;
-  TextContext text;
+  LinesContext text;
 };
 
 void expectSameTransform(const InsertTransform& a, const InsertTransform& b) {

@@ -11,8 +11,9 @@
 
 namespace tarnovex::test {
 
-struct TextContext {
-  explicit TextContext(const std::vector<std::string>& lines)
+// Unlike TextContext, takes the lines themselves and sets the unit factor.
+struct LinesContext {
+  explicit LinesContext(const std::vector<std::string>& lines)
       : source(dxfText(lines)), ctx(std::make_unique<ConversionContext>(source, sink, console)) {
     ctx->scale.unitFactor = 1.0f;
   }
