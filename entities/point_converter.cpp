@@ -1,10 +1,79 @@
 #include "entities/point_converter.h"
 
 #include "app/conversion_context.h"
+#include "entities/arc_tessellation.h"
 #include "entities/entity_reader.h"
+#include "entities/face_writer.h"
+#include "orv/edge_records.h"
 
 namespace tarnovex {
 
-int16_t convertPoint(ConversionContext& ctx) { return readEntityGroups(ctx); }
+namespace {
+
+constexpr int kCircleBit = 32;
+constexpr int kSquareBit = 64;
+
+void markerEdge(ConversionContext& ctx, double x0, double y0, double x1, double y1) {
+  const EntityState& e = ctx.entity;
+  const float xs[2] = {static_cast<float>(x0), static_cast<float>(x1)};
+  const float ys[2] = {static_cast<float>(y0), static_cast<float>(y1)};
+  // Markers are drawn continuous whatever the entity's line type.
+  emitEdge(ctx, xs, ys, e.color, 0, e.elevation, e.thickness, 0);
+}
+
+}  // namespace
+
+int16_t convertPoint(ConversionContext& ctx) {
+  if (readEntityGroups(ctx) == -1) return -1;
+  const EntityState& e = ctx.entity;
+  const double size = ctx.header.pointSize > 0.0f ? static_cast<double>(ctx.header.pointSize) : 10.0;
+  int mode = ctx.header.pointMode;
+  const double x = e.pointX[0];
+  const double y = e.pointY[0];
+
+  if ((mode & kCircleBit) != 0) {
+    float angles[2] = {0.0f, 360.0f};
+    tessellateArcDegrees(ctx, x, y, size / 4.0, angles, e.color, e.lineType, e.elevation,
+                         e.thickness);
+    mode &= ~kCircleBit;
+  }
+  if ((mode & kSquareBit) != 0) {
+    const double h = static_cast<float>(size / 4.0);
+    const float xs[4] = {static_cast<float>(x - h), static_cast<float>(x + h),
+                         static_cast<float>(x + h), static_cast<float>(x - h)};
+    const float ys[4] = {static_cast<float>(y - h), static_cast<float>(y - h),
+                         static_cast<float>(y + h), static_cast<float>(y + h)};
+    drawQuad(ctx, xs, ys, e.color, e.elevation, e.thickness);
+    mode &= ~kSquareBit;
+  }
+  switch (mode) {
+    case 0: {
+      const float xs[4] = {static_cast<float>(x), static_cast<float>(x + 1.0),
+                           static_cast<float>(x + 1.0), static_cast<float>(x)};
+      const float ys[4] = {static_cast<float>(y), static_cast<float>(y),
+                           static_cast<float>(y + 1.0), static_cast<float>(y + 1.0)};
+      drawQuad(ctx, xs, ys, e.color, e.elevation, e.thickness);
+      break;
+    }
+    case 2: {
+      const double h = size / 2.0;
+      markerEdge(ctx, x, y - h, x, y + h);
+      markerEdge(ctx, x - h, y, x + h, y);
+      break;
+    }
+    case 3: {
+      const double h = size / 2.0;
+      markerEdge(ctx, x - h, y - h, x + h, y + h);
+      markerEdge(ctx, x - h, y + h, x + h, y - h);
+      break;
+    }
+    case 4:
+      markerEdge(ctx, x, y, x, y + size / 4.0);
+      break;
+    default:
+      break;  // 1 and every other value: no further figure
+  }
+  return 1;
+}
 
 }  // namespace tarnovex

@@ -1,5 +1,7 @@
 #include "tests/conversion_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 namespace tarnovex::test {
@@ -59,6 +61,31 @@ std::vector<std::string> drawingLines(const std::vector<std::string>& entities,
   section("ENTITIES", entities);
   lines.insert(lines.end(), {"0", "EOF"});
   return lines;
+}
+
+RunSetup unitScale() {
+  RunSetup setup;
+  setup.settings.areaCode = 7;
+  return setup;
+}
+
+std::vector<std::string> layerTable(const std::vector<LayerDef>& layers) {
+  std::vector<std::string> lines = {"0", "TABLE", "2", "LAYER", "70", std::to_string(layers.size())};
+  for (const LayerDef& l : layers) {
+    lines.insert(lines.end(), {"0", "LAYER", "2", l.name, "70", std::to_string(l.flags), "62",
+                               std::to_string(l.colour), "6", l.lineType});
+  }
+  lines.insert(lines.end(), {"0", "ENDTAB"});
+  return lines;
+}
+
+std::vector<Record> entityRecords(const std::vector<std::string>& entities,
+                                  const std::vector<LayerDef>& layers,
+                                  const std::vector<std::string>& blocks, RunSetup setup) {
+  const ConvertedText run =
+      convertText(dxfText(drawingLines(entities, layerTable(layers), blocks)), setup);
+  EXPECT_TRUE(run.outcome.completed) << run.outcome.failure.cause;
+  return records(run.orv, orvHeaderSize(run.orv));
 }
 
 size_t orvHeaderSize(const std::string& orv) {

@@ -3,6 +3,7 @@
 // with CR LF, so test sources stay LF-only while the input is byte-true.
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,9 +51,22 @@ struct ConvertedText {
 
 ConvertedText convertText(const std::string& dxf, const RunSetup& setup = {});
 
-// A drawing with the extents (0, 0)-(extent, extent), so that a unit factor of
-// 1 applies for extents of 2500, and the given sections' lines after them.
-// `header` lines go inside the HEADER section after the extents.
+// Area code 7 without zoom: with extents between 100 and 10000 the unit factor is 1.
+RunSetup unitScale();
+
+struct LayerDef {
+  std::string name;
+  int colour;
+  std::string lineType = "CONTINUOUS";
+  int flags = 0;
+};
+// The lines of a LAYER table holding these layers.
+std::vector<std::string> layerTable(const std::vector<LayerDef>& layers);
+
+
+// A drawing with the extents (0, 0)-(extent, extent) in its HEADER section,
+// then the TABLES, BLOCKS and ENTITIES sections that have lines, then EOF.
+// With area code 7 (unitScale()) and the default extent the unit factor is 1.
 std::vector<std::string> drawingLines(const std::vector<std::string>& entities,
                                       const std::vector<std::string>& tables = {},
                                       const std::vector<std::string>& blocks = {},
@@ -69,5 +83,33 @@ struct Record {
   bool operator==(const Record&) const = default;
 };
 std::vector<Record> records(const std::string& orv, size_t headerSize);
+
+// Converts a drawing (unit factor 1, the layers given, layer "0" colour 7 by
+// default) and returns the records after the ORV header.
+std::vector<Record> entityRecords(const std::vector<std::string>& entities,
+                                  const std::vector<LayerDef>& layers = {{"0", 7}},
+                                  const std::vector<std::string>& blocks = {},
+                                  RunSetup setup = unitScale());
+
+}  // namespace tarnovex::test
+
+namespace tarnovex::test {
+
+// A fresh context on an empty input and a memory sink, for calling the
+// writers directly. The unit factor is 1 and circles have 24 segments.
+struct ContextHarness {
+  MemorySource source{""};
+  MemorySink sink;
+  RecordingConsole console;
+  std::unique_ptr<ConversionContext> ctx =
+      std::make_unique<ConversionContext>(source, sink, console);
+  ContextHarness() { ctx->scale.unitFactor = 1.0f; }
+  std::vector<Record> written() const { return records(sink.bytes(), 0); }
+};
+
+// A record as the file holds it: x, height, y and the attribute word parts.
+inline Record rec(int16_t x, int16_t height, int16_t y, int kindCode, int style, int colourCode) {
+  return Record{x, height, y, static_cast<uint16_t>(kindCode * 256 + style * 16 + colourCode)};
+}
 
 }  // namespace tarnovex::test

@@ -1,0 +1,113 @@
+#include "entities/face_writer.h"
+
+#include "app/conversion_context.h"
+#include "entities/block_transform.h"
+#include "entities/plane_geometry.h"
+#include "orv/coordinates.h"
+#include "orv/edge_records.h"
+
+namespace tarnovex {
+
+namespace {
+
+struct Corners {
+  float x[4];
+  float y[4];
+  int last = 3;  // index of the last corner still in use
+
+  bool same(int a, int b) const { return x[a] == x[b] && y[a] == y[b]; }
+  void remove(int i) {
+    for (int k = i; k < last; ++k) {
+      x[k] = x[k + 1];
+      y[k] = y[k + 1];
+    }
+    --last;
+  }
+};
+
+void removeRepeatedCorners(Corners& c) {
+  int i = 0;
+  while (i < c.last) {
+    if (c.same(i + 1, i)) c.remove(i + 1);
+    else ++i;
+  }
+  if (c.same(c.last, 0)) --c.last;
+}
+
+// Is v on the line through u and w, judged on the float values?
+bool collinear(const float xs[3], const float ys[3]) {
+  if (xs[0] != xs[2]) {
+    const float lineX[2] = {xs[0], xs[2]};
+    const float lineY[2] = {ys[0], ys[2]};
+    double slope = 0.0;
+    double intercept = 0.0;
+    lineThrough(lineX, lineY, slope, intercept);
+    return static_cast<float>(slope * xs[1] + intercept) == ys[1];
+  }
+  return xs[1] == xs[0];
+}
+
+void removeCollinearCorners(Corners& c) {
+  int i = 0;
+  while (i <= c.last && c.last >= 2) {
+    int index[3] = {i, i + 1, i + 2};
+    for (int& k : index) {
+      if (k > c.last) k -= c.last + 1;
+    }
+    const float xs[3] = {c.x[index[0]], c.x[index[1]], c.x[index[2]]};
+    const float ys[3] = {c.y[index[0]], c.y[index[1]], c.y[index[2]]};
+    if (collinear(xs, ys)) {
+      c.remove(index[medianCornerIndex(xs, ys)]);
+    } else {
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
+void drawQuad(ConversionContext& ctx, const float xs[4], const float ys[4], int16_t color,
+              double elevation, double thickness) {
+  Corners c;
+  for (int i = 0; i < 4; ++i) {
+    c.x[i] = xs[i];
+    c.y[i] = ys[i];
+  }
+  float e = static_cast<float>(elevation);
+  float h = static_cast<float>(thickness);
+  if (ctx.transform.insideBlock != 0) transformPoints(ctx.transform, c.x, c.y, e, h, 4);
+
+  for (int i = 0; i < 4; ++i) {
+    if (!inCoordinateRange(c.x[i]) || !inCoordinateRange(c.y[i])) return;
+  }
+  const float top = e + h;
+  if (!inCoordinateRange(e) || !inCoordinateRange(h) || !inCoordinateRange(top)) return;
+
+  for (int i = 0; i < 4; ++i) {
+    c.x[i] = static_cast<float>(roundCoordinate(c.x[i]));
+    c.y[i] = static_cast<float>(roundCoordinate(c.y[i]));
+  }
+  removeRepeatedCorners(c);
+  removeCollinearCorners(c);
+
+  if (c.last < 1) return;
+  if (c.last == 1) {
+    // Already transformed: the edge must not be transformed again.
+    const int16_t inside = ctx.transform.insideBlock;
+    ctx.transform.insideBlock = 0;
+    emitEdge(ctx, c.x, c.y, color, 0, e, h, 0);
+    ctx.transform.insideBlock = inside;
+    return;
+  }
+  const int16_t style = ctx.run.edgeFlag ? 1 : 0;
+  writeEdgeRecord(ctx, {c.x[0], c.y[0], e, RecordKind::FaceFirst, color, style});
+  for (int i = 1; i <= c.last; ++i) {
+    writeEdgeRecord(ctx, {c.x[i], c.y[i], e, RecordKind::FaceNext, color, style});
+  }
+  const float up = h > 0.0f ? static_cast<float>(truncateToInt16(h)) : 0.0f;
+  const float down = h < 0.0f ? static_cast<float>(truncateToInt16(-h)) : 0.0f;
+  writeEdgeRecord(ctx, {up, 0.0f, down, RecordKind::FaceNext, color, style});
+  writeEdgeRecord(ctx, {0.0f, 0.0f, 16384.0f, RecordKind::FaceNormal, color, style});
+}
+
+}  // namespace tarnovex

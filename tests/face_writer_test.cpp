@@ -1,0 +1,84 @@
+// The face writer: snapping, repeated and collinear corners, the records.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "entities/face_writer.h"
+#include "tests/conversion_fixture.h"
+
+namespace tarnovex::test {
+namespace {
+
+std::vector<Record> quad(ContextHarness& h, std::initializer_list<float> xy, double elevation = 0,
+                         double thickness = 0, int16_t colour = 3) {
+  float xs[4], ys[4];
+  auto it = xy.begin();
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = *it++;
+    ys[i] = *it++;
+  }
+  drawQuad(*h.ctx, xs, ys, colour, elevation, thickness);
+  return h.written();
+}
+
+TEST(DrawQuad, RectangleIsAFaceWithExtrusionAndNormal) {
+  ContextHarness h;
+  EXPECT_EQ(quad(h, {0, 0, 10, 0, 10, 5, 0, 5}, 2, 0),
+            (std::vector<Record>{rec(0, 2, 0, 3, 0, 9), rec(10, 2, 0, 5, 0, 9),
+                                 rec(10, 2, 5, 5, 0, 9), rec(0, 2, 5, 5, 0, 9),
+                                 rec(0, 0, 0, 5, 0, 9), rec(0, 16384, 0, 7, 0, 9)}));
+}
+
+TEST(DrawQuad, ExtrusionRecordTruncatesTheThickness) {
+  struct Case {
+    double thickness;
+    Record extrusion;
+  };
+  const Case cases[] = {{12.7, rec(12, 3, 0, 5, 0, 9)}, {-3.2, rec(0, 3, 0, 5, 0, 9)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thickness);
+    ContextHarness h;
+    const auto r = quad(h, {0, 0, 10, 0, 10, 5, 0, 5}, 0, c.thickness);
+    ASSERT_EQ(r.size(), 6u);
+    // Words x, height, y: the thickness, minus a negative thickness, 0.
+    EXPECT_EQ(r[4].x, c.thickness > 0 ? 12 : 0);
+    EXPECT_EQ(r[4].height, c.thickness < 0 ? 3 : 0);
+    EXPECT_EQ(r[4].y, 0);
+  }
+}
+
+TEST(DrawQuad, CollinearCornersShrinkToOneEdge) {
+  ContextHarness h;
+  EXPECT_EQ(quad(h, {0, 0, 10, 0, 20, 0, 5, 0}),
+            (std::vector<Record>{rec(0, 0, 0, 2, 0, 9), rec(20, 0, 0, 6, 0, 9)}));
+}
+
+TEST(DrawQuad, CornersSnappingTogetherLeaveATriangle) {
+  ContextHarness h;
+  const auto r = quad(h, {0, 0, 0.4f, 0, 10, 10, 0, 10});
+  ASSERT_EQ(r.size(), 5u);
+  EXPECT_EQ(r[0], rec(0, 0, 0, 3, 0, 9));
+  EXPECT_EQ(r[1], rec(10, 0, 10, 5, 0, 9));
+  EXPECT_EQ(r[2], rec(0, 0, 10, 5, 0, 9));
+}
+
+TEST(DrawQuad, OneCornerOrOutOfRangeWritesNothing) {
+  ContextHarness h;
+  EXPECT_TRUE(quad(h, {3, 3, 3, 3, 3.2f, 3, 3, 2.9f}).empty());
+  EXPECT_TRUE(quad(h, {0, 0, 12500.4f, 0, 10, 10, 0, 10}).empty());
+  EXPECT_TRUE(quad(h, {0, 0, 10, 0, 10, 10, 0, 10}, 12000, 600).empty());
+  EXPECT_TRUE(quad(h, {0, 0, NAN, 0, 10, 10, 0, 10}).empty());
+}
+
+TEST(DrawQuad, TwoCornersAreOneEdgeTransformedOnce) {
+  ContextHarness h;
+  h.ctx->transform.insideBlock = 1;
+  h.ctx->transform.offsetX = 100;
+  const auto r = quad(h, {0, 0, 10, 0, 10, 0, 0, 0});
+  EXPECT_EQ(r, (std::vector<Record>{rec(100, 0, 0, 2, 0, 9), rec(110, 0, 0, 6, 0, 9)}));
+  EXPECT_EQ(h.ctx->transform.insideBlock, 1);
+}
+
+}  // namespace
+}  // namespace tarnovex::test
