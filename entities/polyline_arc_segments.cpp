@@ -105,6 +105,8 @@ void radialJoin(const SegmentSlot& previous, SegmentSlot& current) {
   for (int s = 0; s < 2; ++s) {
     const float xsB[2] = {current.cornerX[2 * s], current.cornerX[2 * s + 1]};
     const float ysB[2] = {current.cornerY[2 * s], current.cornerY[2 * s + 1]};
+    // A side without length has no direction to cut along the radius.
+    if (xsB[0] == xsB[1] && ysB[0] == ysB[1]) return;
     float x = 0.0f;
     float y = 0.0f;
     if (intersectLines(radialX, radialY, xsB, ysB, x, y) == -1) return;
@@ -231,7 +233,9 @@ void emitArcSegment(ConversionContext& ctx) {
   const SegmentSlot& previous = p.previous;
   if (p.currentKind == SegmentKind::Straight) {
     radialJoin(previous, p.current);
-  } else if (p.currentKind == SegmentKind::Arc) {
+  } else if (p.currentKind == SegmentKind::Arc && p.current.radius != 0.0f) {
+    // A next arc without a chord has its centre on the shared vertex: the
+    // join line would have no direction, so this arc ends on its own radius.
     p.arcFollowsArc = 1;
   }
   if (p.closing == 1) {

@@ -18,12 +18,15 @@ constexpr int16_t kMitreLimit = 29;
 // not cut along it.
 bool nearlyRadial(int16_t a) { return (-14 < a && a < 14) || (166 < a && a < 196); }
 
-// The side line of a straight slot: corners 2s and 2s+1 (start, end).
-void sideLine(const SegmentSlot& slot, int s, float xs[2], float ys[2]) {
+// The side line of a straight slot: corners 2s and 2s+1 (start, end). False
+// when both corners are one point (a segment without length): such a line
+// has no direction, and a join with it would bend the neighbour's outline.
+bool sideLine(const SegmentSlot& slot, int s, float xs[2], float ys[2]) {
   xs[0] = slot.cornerX[2 * s];
   xs[1] = slot.cornerX[2 * s + 1];
   ys[0] = slot.cornerY[2 * s];
   ys[1] = slot.cornerY[2 * s + 1];
+  return xs[0] != xs[1] || ys[0] != ys[1];
 }
 
 // Two straight segments: both side lines must cross, and at each crossing the
@@ -34,8 +37,7 @@ void mitreJoin(SegmentSlot& previous, SegmentSlot& current) {
   float jy[2];
   for (int s = 0; s < 2; ++s) {
     float xsA[2], ysA[2], xsB[2], ysB[2];
-    sideLine(previous, s, xsA, ysA);
-    sideLine(current, s, xsB, ysB);
+    if (!sideLine(previous, s, xsA, ysA) || !sideLine(current, s, xsB, ysB)) return;
     if (intersectLines(xsA, ysA, xsB, ysB, jx[s], jy[s]) == -1) return;
     const int16_t a = truncateToInt16(angleAtVertex(previous.cornerX[2 * s],
                                                     previous.cornerY[2 * s], jx[s], jy[s],
@@ -63,7 +65,7 @@ void radialJoin(SegmentSlot& previous, const SegmentSlot& current) {
   const float radialY[2] = {current.centerY, vy};
   for (int s = 0; s < 2; ++s) {
     float xsB[2], ysB[2];
-    sideLine(previous, s, xsB, ysB);
+    if (!sideLine(previous, s, xsB, ysB)) return;
     float x = 0.0f;
     float y = 0.0f;
     if (intersectLines(radialX, radialY, xsB, ysB, x, y) == -1) return;
