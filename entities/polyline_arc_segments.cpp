@@ -23,8 +23,6 @@ struct PointPair {
   float innerX = 0.0f, innerY = 0.0f;
 };
 
-bool nearlyRadial(int16_t a) { return (-14 < a && a < 14) || (166 < a && a < 196); }
-
 // The angle of a vertex around the centre, 0 .. 2 pi, from the arc cosine of
 // its x offset alone.
 double vertexAngle(double x, double y, double centerX, double centerY, double radius) {

@@ -14,10 +14,6 @@ namespace {
 // The sharpest corner, in whole degrees, that a mitre is still made for.
 constexpr int16_t kMitreLimit = 29;
 
-// A segment that leaves the shared vertex this close to the arc's radius is
-// not cut along it.
-bool nearlyRadial(int16_t a) { return (-14 < a && a < 14) || (166 < a && a < 196); }
-
 // The side line of a straight slot: corners 2s and 2s+1 (start, end). False
 // when both corners are one point (a segment without length): such a line
 // has no direction, and a join with it would bend the neighbour's outline.
@@ -92,6 +88,10 @@ void offsetCorners(double x, double y, double dx, double dy, double halfWidth, i
   outY[0] = truncateToInt16(y + oy);
   outX[1] = truncateToInt16(x - ox);
   outY[1] = truncateToInt16(y - oy);
+}
+
+bool nearlyRadial(int16_t degrees) {
+  return (-14 < degrees && degrees < 14) || (166 < degrees && degrees < 196);
 }
 
 double pointDistance(double ax, double ay, double bx, double by) {

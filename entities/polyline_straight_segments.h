@@ -23,6 +23,11 @@ double pointDistance(double ax, double ay, double bx, double by);
 // puts the cosine outside -1..1.
 double angleAtVertex(double ax, double ay, double bx, double by, double cx, double cy);
 
+// True for an angle (whole degrees, between a straight segment and an arc's
+// radius at their shared vertex) at which the segment runs almost along the
+// radius: no cut along the radius is made then.
+bool nearlyRadial(int16_t degrees);
+
 // Joins the end of the `previous` (straight) slot to the start of `current`
 // by the kind of `current` (a mitre for a straight segment, a cut along the
 // radius for an arc), then writes `previous` through drawQuad unless the

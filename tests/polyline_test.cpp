@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "entities/polyline_arc_segments.h"
 #include "tests/conversion_fixture.h"
 
 namespace tarnovex::test {
@@ -108,14 +109,24 @@ TEST(ConvertPolyline, ThinSegmentsAreSingleEdgesWithoutLineType) {
   // The header's colour, line type and elevation apply; the vertices' do not.
   // Straight pieces are written by the face writer as lone edges of line
   // type 0, so every segment is a chain of its own.
-  const Groups header = {"62", "1", "6", "DASHED", "38", "20"};
-  const Groups vertexLook = {"62", "3", "6", "DOT", "38", "99", "39", "50"};
+  // The header's group 30 and the vertices' flags change nothing.
+  const Groups header = {"62", "1", "6", "DASHED", "38", "20", "30", "77"};
+  const Groups vertexLook = {"62", "3", "6", "DOT", "38", "99", "39", "50", "70", "1"};
   const auto r = entityRecords(polyline(
       header, {vertex("0", "0", vertexLook), vertex("100", "0", vertexLook),
                vertex("100", "100", vertexLook)}));
   const std::vector<Record> expected = {
       rec(0, 20, 0, 2, 0, 7),   rec(100, 20, 0, 6, 0, 7),
       rec(100, 20, 0, 2, 0, 7), rec(100, 20, 100, 6, 0, 7)};
+  EXPECT_EQ(r, expected);
+}
+
+TEST(ConvertPolyline, HeaderThicknessRaisesThinSegmentsIntoWalls) {
+  const auto r = entityRecords(
+      polyline({"39", "30"}, {vertex("0", "0", {"39", "5"}), vertex("100", "0")}));
+  const std::vector<Record> expected = {first(0, 0),    next(100, 0),  rec(100, 30, 0, 5, 0, 13),
+                                        rec(0, 30, 0, 5, 0, 13), flatExtrusion(),
+                                        rec(0, 0, 16384, 7, 0, 13)};
   EXPECT_EQ(r, expected);
 }
 
@@ -245,6 +256,28 @@ TEST(ConvertPolyline, OpenWithoutSeqendEndsAtTheInputsEnd) {
       convertText(dxfText(drawingLines(g, layerTable({{"0", 7}}))), unitScale());
   EXPECT_FALSE(run.outcome.completed);
   EXPECT_EQ(run.errorCode, ErrorCode::InputReadFailed);
+}
+
+TEST(ConvertPolyline, EveryTruncationEndsAtTheInputsEnd) {
+  // Cut an open wide bulged polyline and a closed one (which reads ahead and
+  // seeks back) after every byte: each run stops with InputReadFailed and
+  // has written a prefix of the whole drawing's output.
+  const Groups entities = joined(
+      {polyline(kWide10, {vertex("0", "0"), vertex("100", "0", {"42", "0.5"}),
+                          vertex("200", "0"), vertex("200", "100")}),
+       polyline(joined({{"70", "1"}, kWide10}),
+                {vertex("0", "200"), vertex("100", "200", {"42", "-1"}), vertex("50", "300")})});
+  const std::string dxf = dxfText(drawingLines(entities, layerTable({{"0", 7}})));
+  const ConvertedText whole = convertText(dxf, unitScale());
+  ASSERT_TRUE(whole.outcome.completed);
+  ASSERT_GT(records(whole.orv, orvHeaderSize(whole.orv)).size(), 30u);
+  for (size_t n = 0; n < dxf.size(); ++n) {
+    SCOPED_TRACE(n);
+    const ConvertedText cut = convertText(dxf.substr(0, n), unitScale());
+    ASSERT_FALSE(cut.outcome.completed);
+    ASSERT_EQ(cut.errorCode, ErrorCode::InputReadFailed);
+    ASSERT_EQ(whole.orv.compare(0, cut.orv.size(), cut.orv), 0);
+  }
 }
 
 // ---- bulge arcs ----
@@ -444,6 +477,36 @@ TEST(ConvertPolyline, CoincidentStraightVerticesAreNotJoined) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(entityRecords(polyline(kWide10, c.vertices)), c.expected);
   }
+}
+
+// ---- drawArcSegment on its own ----
+
+TEST(DrawArcSegment, ExactMultipleOfTheStepSpreadsTheWidthOverOneMorePiece) {
+  // Centre (0, 0), radius 42, from angle 0 to exactly two steps of 2 pi / 8
+  // (the x of the end vertex is chosen so that its arc cosine is that angle).
+  // pieces is 3, so the inner pair has half width 2, not 3, and the last
+  // pair jumps to the end half width 6.
+  ContextHarness h;
+  h.ctx->run.circleSegments = 8;
+  const float xs[2] = {42.0f, -0x1.ecd09ap-20f};
+  const float ys[2] = {0.0f, 42.0f};
+  const float widths[2] = {0.0f, 12.0f};
+  drawArcSegment(*h.ctx, xs, ys, 0.0, 0.0, 42.0, 1.0, widths, 7, 0, 0.0, 0.0);
+  EXPECT_EQ(h.written(), concat({face({{42, 0}, {31, 31}, {28, 28}}),
+                                 face({{31, 31}, {0, 48}, {0, 36}, {28, 28}})}));
+}
+
+TEST(DrawArcSegment, NothingForRadiusZeroOrEqualAngles) {
+  ContextHarness h;
+  const float widths[2] = {10.0f, 10.0f};
+  const float thin[2] = {0.0f, 0.0f};
+  const float xs[2] = {42.0f, 42.0f};
+  const float ys[2] = {0.0f, 0.0f};
+  drawArcSegment(*h.ctx, xs, ys, 42.0, 0.0, 0.0, 1.0, widths, 7, 0, 0.0, 0.0);
+  drawArcSegment(*h.ctx, xs, ys, 42.0, 0.0, 0.0, 1.0, thin, 7, 0, 0.0, 0.0);
+  drawArcSegment(*h.ctx, xs, ys, 0.0, 0.0, 42.0, 1.0, widths, 7, 0, 0.0, 0.0);
+  drawArcSegment(*h.ctx, xs, ys, 0.0, 0.0, 42.0, -1.0, thin, 7, 0, 0.0, 0.0);
+  EXPECT_TRUE(h.written().empty());
 }
 
 }  // namespace
