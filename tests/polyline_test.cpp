@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "entities/polyline_arc_segments.h"
 #include "tests/conversion_fixture.h"
 
@@ -277,6 +279,27 @@ TEST(ConvertPolyline, EveryTruncationEndsAtTheInputsEnd) {
     ASSERT_FALSE(cut.outcome.completed);
     ASSERT_EQ(cut.errorCode, ErrorCode::InputReadFailed);
     ASSERT_EQ(whole.orv.compare(0, cut.orv.size(), cut.orv), 0);
+  }
+}
+
+TEST(ConvertPolyline, ExtremeValuesConvertWithoutFault) {
+  // Huge, tiny and infinite coordinates, widths and bulges: whatever leaves
+  // the ORV range is dropped by the writers; nothing faults.
+  const char* values[] = {"1e30", "-1e30", "1e-30", "1e999", "-1e999", "12499.9", "0"};
+  for (const char* v : values) {
+    SCOPED_TRACE(v);
+    const auto r = entityRecords(joined(
+        {polyline({"40", v, "41", "10"},
+                  {vertex("0", "0", {"42", v}), vertex(v, "0", {"42", "1"}),
+                   vertex("100", v, {"42", "-1", "41", v}), vertex("100", "100")}),
+         polyline({"70", "1", "40", "10", "41", v},
+                  {vertex(v, v, {"42", v}), vertex("0", "0", {"42", "1e-30"}),
+                   vertex("1e-30", "0")})}));
+    for (const Record& rec : r) {
+      if ((rec.attribute >> 8) == 7) continue;
+      EXPECT_LE(std::abs(rec.x), 12500);
+      EXPECT_LE(std::abs(rec.y), 12500);
+    }
   }
 }
 
