@@ -1,7 +1,9 @@
 # The two commands a new user runs first: `make run` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test release sanitize clean
+.PHONY: run test release sanitize fuzz bench clean
+
+FUZZ_SECONDS ?= 60
 
 run: release
 	./build/release/tarnovex examples/house.dxf build/house.orv -S
@@ -17,6 +19,15 @@ sanitize:
 
 test: sanitize
 	cd build/sanitize && ctest --output-on-failure -j $(JOBS)
+
+# Runs the fuzz target for FUZZ_SECONDS; what it finds lands in build/fuzz/ (crash-*):
+# move such inputs into fuzz/regressions/, which the tests replay.
+fuzz:
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNOVEX_FUZZ=ON -DTARNOVEX_TESTS=OFF >/dev/null
+	cmake --build build/fuzz --target fuzz_convert -j $(JOBS)
+	mkdir -p build/fuzz/corpus
+	cp fuzz/seeds/* examples/*.dxf build/fuzz/corpus/
+	./build/fuzz/fuzz_convert -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -max_len=8192 -dict=fuzz/dxf.dict -artifact_prefix=build/fuzz/ -print_final_stats=1 build/fuzz/corpus fuzz/regressions
 
 clean:
 	rm -rf build

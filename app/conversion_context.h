@@ -11,6 +11,7 @@
 #include "dxf/header_section.h"
 #include "dxf/line_reader.h"
 #include "dxf/name_store.h"
+#include "entities/arc_tessellation.h"
 #include "entities/block_transform.h"
 #include "entities/entity_state.h"
 #include "entities/polyline_state.h"
@@ -39,6 +40,7 @@ struct ConversionContext {
   PolylineState polyline;
   InsertNesting nesting;
   int16_t chainOpen = 0;  // the last record written by emitEdge is an open chain's
+  ArcAngleCache arcAngles;
 
   LineReader input;
   int64_t groupCounter = 0;  // groups read while tracing; never reset

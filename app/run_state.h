@@ -19,6 +19,7 @@ struct RunState {
   // Work budget in groups read (0 = none); only the fuzz target and tests set
   // it. Exhausting it ends the conversion like ESC.
   int64_t groupBudget = 0;
+  int64_t headerBytes = 0;  // bytes written by ORV headers, for checking the output
   FailureReport failure;  // the cause of the failure that ended the run, if any
 };
 

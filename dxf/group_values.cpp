@@ -19,6 +19,40 @@ size_t skipBlanks(std::string_view text) {
   return i;
 }
 
+// The value of a number too large or too small for a double: infinity when
+// its decimal magnitude is positive, else 0.
+double overflowValue(const char* first, const char* last) {
+  int64_t magnitude = 0;  // position of the first significant digit
+  bool significant = false;
+  bool afterPoint = false;
+  const char* p = first;
+  for (; p < last && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      afterPoint = true;
+      continue;
+    }
+    if (!significant) {
+      if (*p == '0') {
+        if (afterPoint) --magnitude;
+        continue;
+      }
+      significant = true;
+    }
+    if (!afterPoint) ++magnitude;
+  }
+  int64_t exponent = 0;
+  if (p < last) {
+    ++p;
+    bool expNegative = false;
+    if (p < last && (*p == '+' || *p == '-')) expNegative = *p++ == '-';
+    for (; p < last; ++p) {
+      if (exponent < 1000000) exponent = exponent * 10 + (*p - '0');
+    }
+    if (expNegative) exponent = -exponent;
+  }
+  return magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
 }  // namespace
 
 double decimalValue(std::string_view text) {
@@ -28,60 +62,16 @@ double decimalValue(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  const size_t numberStart = i;
-  size_t digits = 0;
-  int64_t leadingExponent = 0;  // decimal magnitude of the digits, for overflow
-  bool seenNonZero = false;
-  while (i < text.size() && isDigit(text[i])) {
-    if (text[i] != '0') seenNonZero = true;
-    if (seenNonZero) ++leadingExponent;
-    ++digits;
-    ++i;
-  }
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && isDigit(text[i])) {
-      if (!seenNonZero) {
-        if (text[i] != '0') seenNonZero = true;
-        else --leadingExponent;
-      }
-      ++digits;
-      ++i;
-    }
-  }
-  if (digits == 0) return 0.0;
-  size_t numberEnd = i;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    if (j < text.size() && isDigit(text[j])) {
-      while (j < text.size() && isDigit(text[j])) ++j;
-      numberEnd = j;
-    }
-  }
-  // The span now holds exactly the accepted grammar; from_chars reads it
-  // without a sign, independent of the locale.
-  const char* first = text.data() + numberStart;
-  const char* last = text.data() + numberEnd;
+  // A number starts with a digit or a point: this keeps "inf", "nan" and hex
+  // out, and from_chars (locale-free, correctly rounded) then takes exactly
+  // the longest prefix of digits, point and complete exponent.
+  if (i >= text.size() || !(isDigit(text[i]) || text[i] == '.')) return 0.0;
+  const char* first = text.data() + i;
+  const char* last = text.data() + text.size();
   double value = 0.0;
-  auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range) {
-    int64_t exponent = 0;
-    const char* e = first;
-    while (e < last && *e != 'e' && *e != 'E') ++e;
-    if (e < last) {
-      ++e;
-      bool expNegative = false;
-      if (*e == '+' || *e == '-') expNegative = *e++ == '-';
-      for (; e < last; ++e) {
-        if (exponent < 100000) exponent = exponent * 10 + (*e - '0');
-      }
-      if (expNegative) exponent = -exponent;
-    }
-    value = exponent + leadingExponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  } else if (ec != std::errc() || ptr != last) {
-    value = 0.0;
-  }
+  auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (ec == std::errc::invalid_argument) return 0.0;
+  if (ec == std::errc::result_out_of_range) value = overflowValue(first, end);
   return negative ? -value : value;
 }
 

@@ -117,10 +117,17 @@ int16_t addLayer(ConversionContext& ctx, std::string_view name, int16_t color, u
 }
 
 int16_t findLayer(ConversionContext& ctx, std::string_view name, int16_t& color, int16_t& lineType) {
-  const LayerRecord* layer = ctx.names.layers.find(name);
-  if (layer == nullptr) return -1;
-  color = layer->color;
-  lineType = layer->lineType;
+  NameStore& store = ctx.names;
+  if (store.lastLayerIndex == -2 || store.lastLayerListSize != store.layers.size() ||
+      store.lastLayerName != name) {
+    store.lastLayerName.assign(name);
+    store.lastLayerIndex = store.layers.indexOf(name);
+    store.lastLayerListSize = store.layers.size();
+  }
+  if (store.lastLayerIndex < 0) return -1;
+  const LayerRecord& layer = store.layers.at(static_cast<size_t>(store.lastLayerIndex));
+  color = layer.color;
+  lineType = layer.lineType;
   return 1;
 }
 

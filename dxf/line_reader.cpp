@@ -78,6 +78,7 @@ int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
   size_t stored = 0;  // bytes the line has stored, spaces not counted
   char previous = 0;  // the byte stored last
   size_t length = 0;
+  size_t firstZero = GroupText::kCapacity;  // a zero byte ends the text
   for (;;) {
     const char* begin;
     const char* end;
@@ -88,7 +89,10 @@ int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
     for (const char* p = begin; p < stop; ++p) {
       const char c = *p;
       if (c == ' ') continue;
-      if (stored < GroupText::kCapacity) text.bytes[stored] = c;
+      if (stored < GroupText::kCapacity) {
+        text.bytes[stored] = c;
+        if (c == 0 && firstZero == GroupText::kCapacity) firstZero = stored;
+      }
       ++stored;
       previous = c;
     }
@@ -113,8 +117,9 @@ int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
   }
   anyLineEnded_ = true;
   if (length > GroupText::kMaxLength) length = GroupText::kMaxLength;
+  if (firstZero < length) length = firstZero;
   text.bytes[length] = 0;
-  text.length = static_cast<uint8_t>(strnlen(text.bytes, length));
+  text.length = static_cast<uint8_t>(length);
   if (position_ > kPositionLimit) {
     throw ConversionError(FailureReport{ErrorCode::InputTooLong,
                                         "the DXF file is longer than 2147483392 bytes", start});

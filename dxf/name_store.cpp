@@ -7,12 +7,14 @@ namespace tarnovex {
 int16_t initNameStore(ConversionContext& ctx) {
   ctx.names.layers.clear();
   ctx.names.blocks.clear();
+  ctx.names.lastLayerIndex = -2;
   return 1;
 }
 
 int16_t releaseNameStore(ConversionContext& ctx) {
   ctx.names.layers.clear();
   ctx.names.blocks.clear();
+  ctx.names.lastLayerIndex = -2;
   return 1;
 }
 

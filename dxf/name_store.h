@@ -55,6 +55,11 @@ class NamedList {
   }
   size_t size() const { return records_.size(); }
   const Record& at(size_t i) const { return records_[i]; }
+  // Index of the first record with this name, or -1.
+  int64_t indexOf(std::string_view name) const {
+    auto it = firstByName_.find(name);
+    return it == firstByName_.end() ? -1 : static_cast<int64_t>(it->second);
+  }
   void clear() {
     records_.clear();
     records_.shrink_to_fit();
@@ -69,6 +74,11 @@ class NamedList {
 struct NameStore {
   NamedList<LayerRecord> layers;
   NamedList<BlockRecord> blocks;
+  // The last layer looked up, since consecutive entities mostly share a
+  // layer: its name, the record found (-1: none) and the list size then.
+  std::string lastLayerName;
+  int64_t lastLayerIndex = -2;
+  size_t lastLayerListSize = 0;
 };
 
 struct ConversionContext;

@@ -23,16 +23,30 @@ int16_t tessellateArcDegrees(ConversionContext& ctx, double cx, double cy, doubl
   const double d = a1 - a0;
   const int16_t n = ctx.run.circleSegments;
 
+  ArcAngleCache& cache = ctx.arcAngles;
+  if (!cache.valid || cache.a0 != a0 || cache.a1 != a1 || cache.segments != n || n > 36) {
+    cache.valid = n <= 36;
+    cache.a0 = a0;
+    cache.a1 = a1;
+    cache.segments = n;
+    cache.cosines[0] = static_cast<float>(std::cos(a0));
+    cache.sines[0] = static_cast<float>(std::sin(a0));
+    for (int16_t i = 1; i <= n && i <= 36; ++i) {
+      const double angle = static_cast<float>(a0 + i * d / n);
+      cache.cosines[i] = static_cast<float>(std::cos(angle));
+      cache.sines[i] = static_cast<float>(std::sin(angle));
+    }
+  }
+
   float xs[2];
   float ys[2];
-  xs[1] = static_cast<float>(cx + radius * static_cast<float>(std::cos(a0)));
-  ys[1] = static_cast<float>(cy + radius * static_cast<float>(std::sin(a0)));
-  for (int16_t i = 1; i <= n; ++i) {
-    const float angle = static_cast<float>(a0 + i * d / n);
+  xs[1] = static_cast<float>(cx + radius * cache.cosines[0]);
+  ys[1] = static_cast<float>(cy + radius * cache.sines[0]);
+  for (int16_t i = 1; i <= n && i <= 36; ++i) {
     xs[0] = xs[1];
     ys[0] = ys[1];
-    xs[1] = static_cast<float>(cx + radius * static_cast<float>(std::cos(static_cast<double>(angle))));
-    ys[1] = static_cast<float>(cy + radius * static_cast<float>(std::sin(static_cast<double>(angle))));
+    xs[1] = static_cast<float>(cx + radius * cache.cosines[i]);
+    ys[1] = static_cast<float>(cy + radius * cache.sines[i]);
     emitEdge(ctx, xs, ys, color, lineType, elevation, thickness, 1);
   }
   // The zero-length edge closes the open chain with the end mark.

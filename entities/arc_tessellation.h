@@ -7,6 +7,18 @@ namespace tarnovex {
 
 struct ConversionContext;
 
+// The single-precision cosines and sines of the last degree arc's angles:
+// every CIRCLE (and every arc with the same angles) cuts the same angles, so
+// they are computed once. Holds exactly what std::cos and std::sin give.
+struct ArcAngleCache {
+  double a0 = 0.0;
+  double a1 = 0.0;
+  int16_t segments = 0;
+  bool valid = false;
+  float cosines[37] = {};
+  float sines[37] = {};
+};
+
 // Angles in degrees; angles[1] is raised by 360 in place when start >= end.
 // Ends the chain with the zero-length edge (0,0)-(0,0). Returns the result of
 // the last emitEdge call.

@@ -1,10 +1,141 @@
 #include "entities/insert_converter.h"
 
 #include "app/conversion_context.h"
+#include "dxf/block_index.h"
+#include "dxf/group_reader.h"
+#include "entities/block_transform.h"
 #include "entities/entity_reader.h"
 
 namespace tarnovex {
 
-int16_t convertInsert(ConversionContext& ctx) { return readEntityGroups(ctx); }
+namespace {
+
+constexpr double kDegreesToRadians = 0.0174532;
+
+// What one INSERT level owns while it expands its block: the group that
+// followed the INSERT, where the input stood after it, and the transform of
+// the enclosing level.
+struct SavedLevel {
+  int16_t groupCode;
+  GroupText groupValue;
+  int32_t position;
+  int64_t codeLinePosition;
+  int64_t valueLinePosition;
+  InsertTransform transform;
+};
+
+SavedLevel saveLevel(const ConversionContext& ctx) {
+  return SavedLevel{ctx.entity.groupCode,  ctx.entity.groupValue, inputPosition(ctx),
+                    ctx.codeLinePosition,  ctx.valueLinePosition, ctx.transform};
+}
+
+void restoreLevel(ConversionContext& ctx, const SavedLevel& saved) {
+  ctx.transform = saved.transform;
+  ctx.entity.groupCode = saved.groupCode;
+  ctx.entity.groupValue = saved.groupValue;
+  ctx.codeLinePosition = saved.codeLinePosition;
+  ctx.valueLinePosition = saved.valueLinePosition;
+  seekInput(ctx, saved.position);
+}
+
+// A block that is being expanded by an enclosing INSERT would insert itself
+// without end; so would a chain of distinct blocks deeper than the nesting
+// record holds. Either way the INSERT is treated like one of a missing block.
+bool mayExpand(const InsertNesting& nesting, int32_t blockPosition) {
+  if (nesting.depth >= InsertNesting::kMaxDepth) return false;
+  for (int level = 0; level < nesting.depth; ++level) {
+    if (nesting.expanding[level] == blockPosition) return false;
+  }
+  return true;
+}
+
+float product(float a, float b) { return static_cast<float>(static_cast<double>(a) * b); }
+float sum(float a, float b) { return static_cast<float>(static_cast<double>(a) + b); }
+
+// The instances column by column, the rows of one column first. Each one
+// re-reads the block from its header: the header gives the base point, the
+// dispatcher converts the entities up to "ENDBLK".
+void expandInstances(ConversionContext& ctx, int32_t blockPosition, int16_t columns, int16_t rows,
+                     float columnStep, float rowStep) {
+  EntityState& e = ctx.entity;
+  InsertTransform& t = ctx.transform;
+  for (int column = 0; column < columns; ++column) {
+    const float columnOffsetY = t.offsetY;
+    for (int row = 0; row < rows; ++row) {
+      seekInput(ctx, blockPosition);
+      e.pointX[0] = 0.0f;
+      e.pointY[0] = 0.0f;
+      // An unknown layer on the header gives up the rest of this column only.
+      if (readEntityGroups(ctx) == -1) break;
+      t.baseX = e.pointX[0];
+      t.baseY = e.pointY[0];
+      t.baseZ = e.elevation;
+      // A structure fault ends this instance; the next one reads the block anew.
+      dispatchEntities(ctx);
+      t.offsetY = sum(t.offsetY, rowStep);
+    }
+    t.offsetX = sum(t.offsetX, columnStep);
+    t.offsetY = columnOffsetY;
+  }
+}
+
+}  // namespace
+
+int16_t convertInsert(ConversionContext& ctx) {
+  EntityState& e = ctx.entity;
+  InsertTransform& t = ctx.transform;
+  e.startAngle = 0.0f;
+  e.insertScaleX = 1.0f;
+  e.insertScaleY = 1.0f;
+  e.insertScaleZ = 1.0f;
+  e.columnCount = 1;
+  e.rowCount = 1;
+  e.columnSpacing = 0.0f;
+  e.rowSpacing = 0.0f;
+  if (readEntityGroups(ctx) == -1) return -1;
+
+  // Taken now: every block header read for an instance overwrites group 70's
+  // field with its own flags. The array runs along the drawing's axes, so
+  // the steps take the enclosing scales but no rotation.
+  const int16_t columns = e.columnCount;
+  const int16_t rows = e.rowCount;
+  const float columnStep = product(e.columnSpacing, t.scaleX);
+  const float rowStep = product(e.rowSpacing, t.scaleY);
+
+  const SavedLevel saved = saveLevel(ctx);
+
+  // The insertion point of a nested INSERT is carried into drawing
+  // coordinates on a copy: EntityState keeps the values read.
+  float x[1] = {e.pointX[0]};
+  float y[1] = {e.pointY[0]};
+  float z = e.elevation;
+  float thickness = 0.0f;
+  if (t.insideBlock != 0) transformPoints(t, x, y, z, thickness, 1);
+
+  t.insideBlock = 1;
+  t.blockColor = e.color;
+  t.blockLineType = e.lineType;
+  t.insertLayerColor = e.layerColor;
+  t.insertLayerLineType = e.layerLineType;
+  t.offsetX = x[0];
+  t.offsetY = y[0];
+  t.offsetZ = z;
+  t.scaleX = product(e.insertScaleX, t.scaleX);
+  t.scaleY = product(e.insertScaleY, t.scaleY);
+  t.scaleZ = product(e.insertScaleZ, t.scaleZ);
+  t.rotation = static_cast<float>(static_cast<double>(t.rotation) +
+                                  static_cast<double>(e.startAngle) * kDegreesToRadians);
+
+  int32_t blockPosition = 0;
+  InsertNesting& nesting = ctx.nesting;
+  if (findBlock(ctx, e.name.view(), blockPosition) == 1 && mayExpand(nesting, blockPosition)) {
+    nesting.expanding[nesting.depth++] = blockPosition;
+    expandInstances(ctx, blockPosition, columns, rows, columnStep, rowStep);
+    --nesting.depth;
+  }
+
+  restoreLevel(ctx, saved);
+  return 1;
+}
 
 }  // namespace tarnovex

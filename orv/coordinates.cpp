@@ -1,23 +1,6 @@
 #include "orv/coordinates.h"
 
-#include <cmath>
-
 namespace tarnovex {
-
-int16_t truncateToInt16(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 32767.0) return 32767;
-  if (v <= -32767.0) return -32767;
-  return static_cast<int16_t>(v);
-}
-
-int16_t roundCoordinate(double v) {
-  return v > 0 ? truncateToInt16(v + 0.5) : truncateToInt16(v - 0.5);
-}
-
-int16_t inCoordinateRange(double v) {
-  return (v >= -kCoordinateLimit && v <= kCoordinateLimit) ? 1 : 0;
-}
 
 void clampCoordinate(float& v) {
   if (v < -12500.0f) v = -12500.0f;

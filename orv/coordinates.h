@@ -9,11 +9,20 @@ namespace tarnovex {
 constexpr double kCoordinateLimit = 12500.0;
 
 // Truncates toward zero, saturating at +/-32767; NaN gives 0.
-int16_t truncateToInt16(double v);
+inline int16_t truncateToInt16(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 32767.0) return 32767;
+  if (v <= -32767.0) return -32767;
+  return static_cast<int16_t>(v);
+}
 // Rounds half away from zero, saturating at +/-32767; NaN gives 0.
-int16_t roundCoordinate(double v);
+inline int16_t roundCoordinate(double v) {
+  return v > 0 ? truncateToInt16(v + 0.5) : truncateToInt16(v - 0.5);
+}
 // 1 when -12500 <= v <= 12500, else 0 (NaN is outside).
-int16_t inCoordinateRange(double v);
+inline int16_t inCoordinateRange(double v) {
+  return (v >= -kCoordinateLimit && v <= kCoordinateLimit) ? 1 : 0;
+}
 // Clamps v to -12500..12500 in place (NaN is left as it is).
 void clampCoordinate(float& v);
 // Which of three corners (0, 1 or 2) lies in the middle along their line,

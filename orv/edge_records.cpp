@@ -10,17 +10,19 @@
 namespace tarnovex {
 
 void writeEdgeRecord(ConversionContext& ctx, const EdgeRecord& r) {
+  int16_t words[4];
   if (r.kind == RecordKind::FaceNormal) {
     // The normal's components are whole numbers already.
-    writeWord(ctx, truncateToInt16(r.x));
-    writeWord(ctx, truncateToInt16(r.z));
-    writeWord(ctx, truncateToInt16(r.y));
+    words[0] = truncateToInt16(r.x);
+    words[1] = truncateToInt16(r.z);
+    words[2] = truncateToInt16(r.y);
   } else {
-    writeWord(ctx, roundCoordinate(r.x));
-    writeWord(ctx, roundCoordinate(r.z));
-    writeWord(ctx, roundCoordinate(r.y));
+    words[0] = roundCoordinate(r.x);
+    words[1] = roundCoordinate(r.z);
+    words[2] = roundCoordinate(r.y);
   }
-  writeWord(ctx, static_cast<int16_t>(orv::attributeWord(r.kind, r.lineType, r.color)));
+  words[3] = static_cast<int16_t>(orv::attributeWord(r.kind, r.lineType, r.color));
+  writeWords(ctx, words, 4);
 }
 
 void edgeNormal(const int16_t xs[2], const int16_t ys[2], int16_t& nx, int16_t& ny) {

@@ -32,6 +32,7 @@ EyePoint eyePoint(const HeaderValues& h) {
 }
 
 void writeFileHeader(ConversionContext& ctx) {
+  const int64_t start = ctx.output->size();
   writeText(ctx, orv::kSignature);
   writeByte(ctx, orv::kSignatureEnd);
   writeText(ctx, "\r\n");
@@ -62,6 +63,7 @@ void writeFileHeader(ConversionContext& ctx) {
     writeByte(ctx, 0);
     writeByte(ctx, 128);
   }
+  ctx.run.headerBytes += ctx.output->size() - start;
 }
 
 }  // namespace tarnovex

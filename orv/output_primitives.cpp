@@ -25,6 +25,18 @@ int16_t writeWord(ConversionContext& ctx, int16_t value) {
   return 1;
 }
 
+int16_t writeWords(ConversionContext& ctx, const int16_t* values, int count) {
+  char bytes[16];
+  const size_t size = static_cast<size_t>(count) * 2;
+  for (int i = 0; i < count; ++i) {
+    const uint16_t bits = static_cast<uint16_t>(values[i]);
+    bytes[2 * i] = static_cast<char>(bits & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(bits >> 8);
+  }
+  if (ctx.output->write(bytes, size) < size) writeFailed(ctx);
+  return 1;
+}
+
 int16_t writeText(ConversionContext& ctx, std::string_view text) {
   if (ctx.output->write(text.data(), text.size()) == 0) writeFailed(ctx);
   return 1;

@@ -11,6 +11,8 @@ struct ConversionContext;
 
 int16_t writeByte(ConversionContext& ctx, int16_t value);  // low 8 bits
 int16_t writeWord(ConversionContext& ctx, int16_t value);  // little-endian
+// Several words in one request, as writeWord would write them one by one.
+int16_t writeWords(ConversionContext& ctx, const int16_t* values, int count);
 // The characters of a non-empty text; fails only when no byte is taken.
 int16_t writeText(ConversionContext& ctx, std::string_view text);
 // The text, then CR LF.

@@ -16,6 +16,8 @@ class OutputSink {
   virtual bool rewriteLast(char byte) = 0;
   // Pushes buffered bytes out; false on failure.
   virtual bool flush() { return true; }
+  // Bytes accepted so far.
+  virtual int64_t size() const = 0;
   virtual std::string errorText() const { return "write error"; }
 };
 
@@ -25,6 +27,7 @@ class MemorySink : public OutputSink {
   explicit MemorySink(size_t limit = SIZE_MAX) : limit_(limit) {}
   size_t write(const char* bytes, size_t size) override;
   bool rewriteLast(char byte) override;
+  int64_t size() const override { return static_cast<int64_t>(bytes_.size()); }
   const std::string& bytes() const { return bytes_; }
 
  private:
@@ -46,6 +49,7 @@ class FileSink : public OutputSink {
   size_t write(const char* bytes, size_t size) override;
   bool rewriteLast(char byte) override;
   bool flush() override;
+  int64_t size() const override { return flushedSize_ + static_cast<int64_t>(used_); }
   std::string errorText() const override;
 
  private:
