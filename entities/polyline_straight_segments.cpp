@@ -1,0 +1,131 @@
+#include "entities/polyline_straight_segments.h"
+
+#include <cmath>
+
+#include "app/conversion_context.h"
+#include "entities/face_writer.h"
+#include "entities/plane_geometry.h"
+#include "orv/coordinates.h"
+
+namespace tarnovex {
+
+namespace {
+
+// The sharpest corner, in whole degrees, that a mitre is still made for.
+constexpr int16_t kMitreLimit = 29;
+
+// The side line of a straight slot: corners 2s and 2s+1 (start, end). False
+// when both corners are one point (a segment without length): such a line
+// has no direction, and a join with it would bend the neighbour's outline.
+bool sideLine(const SegmentSlot& slot, int s, float xs[2], float ys[2]) {
+  xs[0] = slot.cornerX[2 * s];
+  xs[1] = slot.cornerX[2 * s + 1];
+  ys[0] = slot.cornerY[2 * s];
+  ys[1] = slot.cornerY[2 * s + 1];
+  return xs[0] != xs[1] || ys[0] != ys[1];
+}
+
+// Two straight segments: both side lines must cross, and at each crossing the
+// angle between the far ends must reach the limit; otherwise both keep square
+// ends.
+void mitreJoin(SegmentSlot& previous, SegmentSlot& current) {
+  float jx[2];
+  float jy[2];
+  for (int s = 0; s < 2; ++s) {
+    float xsA[2], ysA[2], xsB[2], ysB[2];
+    if (!sideLine(previous, s, xsA, ysA) || !sideLine(current, s, xsB, ysB)) return;
+    if (intersectLines(xsA, ysA, xsB, ysB, jx[s], jy[s]) == -1) return;
+    const int16_t a = truncateToInt16(angleAtVertex(previous.cornerX[2 * s],
+                                                    previous.cornerY[2 * s], jx[s], jy[s],
+                                                    current.cornerX[2 * s + 1],
+                                                    current.cornerY[2 * s + 1]));
+    if (a < kMitreLimit) return;
+  }
+  for (int s = 0; s < 2; ++s) {
+    previous.cornerX[2 * s + 1] = jx[s];
+    previous.cornerY[2 * s + 1] = jy[s];
+    current.cornerX[2 * s] = jx[s];
+    current.cornerY[2 * s] = jy[s];
+  }
+}
+
+// A straight segment followed by an arc ends on the arc's radius through the
+// shared vertex, where the wide arc starts. The arc is not touched here.
+void radialJoin(SegmentSlot& previous, const SegmentSlot& current) {
+  const float vx = current.x[0];
+  const float vy = current.y[0];
+  const int16_t a = truncateToInt16(
+      angleAtVertex(current.centerX, current.centerY, vx, vy, previous.x[0], previous.y[0]));
+  if (nearlyRadial(a)) return;
+  const float radialX[2] = {current.centerX, vx};
+  const float radialY[2] = {current.centerY, vy};
+  for (int s = 0; s < 2; ++s) {
+    float xsB[2], ysB[2];
+    if (!sideLine(previous, s, xsB, ysB)) return;
+    float x = 0.0f;
+    float y = 0.0f;
+    if (intersectLines(radialX, radialY, xsB, ysB, x, y) == -1) return;
+    previous.cornerX[2 * s + 1] = x;
+    previous.cornerY[2 * s + 1] = y;
+  }
+}
+
+}  // namespace
+
+void offsetCorners(double x, double y, double dx, double dy, double halfWidth, int16_t outX[2],
+                   int16_t outY[2]) {
+  const double length = std::sqrt(dy * dy + dx * dx);
+  double ox = 0.0;
+  double oy = 0.0;
+  // Two vertices at one place give no direction to step aside from.
+  if (length != 0.0) {
+    ox = (-dy / length) * halfWidth;
+    oy = (dx / length) * halfWidth;
+  }
+  // Truncated, not rounded: the outline's corners sit on whole ORV units
+  // toward zero.
+  outX[0] = truncateToInt16(x + ox);
+  outY[0] = truncateToInt16(y + oy);
+  outX[1] = truncateToInt16(x - ox);
+  outY[1] = truncateToInt16(y - oy);
+}
+
+bool nearlyRadial(int16_t degrees) {
+  return (-14 < degrees && degrees < 14) || (166 < degrees && degrees < 196);
+}
+
+double pointDistance(double ax, double ay, double bx, double by) {
+  const double dx = ax - bx;
+  const double dy = ay - by;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+double angleAtVertex(double ax, double ay, double bx, double by, double cx, double cy) {
+  const double d1 = pointDistance(ax, ay, bx, by);
+  const double d2 = pointDistance(bx, by, cx, cy);
+  const double d3 = pointDistance(cx, cy, ax, ay);
+  // Only zero-length segments bring a point onto the vertex; such a corner has
+  // no angle, and 0 keeps every join away from it.
+  if (d1 == 0.0 || d2 == 0.0) return 0.0;
+  const double q = (d1 * d1 + d2 * d2 - d3 * d3) / ((d1 * 2.0) * d2);
+  return safeAcos(q) * 57.29577951;
+}
+
+void emitStraightSegment(ConversionContext& ctx) {
+  PolylineState& p = ctx.polyline;
+  SegmentSlot& previous = p.previous;
+  if (p.currentKind == SegmentKind::Straight) {
+    mitreJoin(previous, p.current);
+  } else if (p.currentKind == SegmentKind::Arc) {
+    radialJoin(previous, p.current);
+  }
+  if (p.closing == 1) return;
+  const float xs[4] = {previous.cornerX[0], previous.cornerX[1], previous.cornerX[3],
+                       previous.cornerX[2]};
+  const float ys[4] = {previous.cornerY[0], previous.cornerY[1], previous.cornerY[3],
+                       previous.cornerY[2]};
+  drawQuad(ctx, xs, ys, p.color, static_cast<double>(p.elevation),
+           static_cast<double>(p.thickness));
+}
+
+}  // namespace tarnovex

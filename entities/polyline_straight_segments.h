@@ -1,0 +1,37 @@
+#pragma once
+// Straight polyline segments: their outline corners, the joins at their end
+// vertex and the angle measure the joins are judged by.
+
+#include <cstdint>
+
+namespace tarnovex {
+
+struct ConversionContext;
+
+// The two points half a width to the left (out[0]) and to the right (out[1])
+// of the vertex (x, y), across the direction (dx, dy), each coordinate
+// truncated toward zero to int16 (saturated). A direction of length 0 has no
+// side: both points are then the vertex itself.
+void offsetCorners(double x, double y, double dx, double dy, double halfWidth, int16_t outX[2],
+                   int16_t outY[2]);
+
+// The distance between two points.
+double pointDistance(double ax, double ay, double bx, double by);
+
+// The angle at B between the directions to A and to C, in degrees (0..180),
+// by the law of cosines. 0 when A or C coincides with B, and when rounding
+// puts the cosine outside -1..1.
+double angleAtVertex(double ax, double ay, double bx, double by, double cx, double cy);
+
+// True for an angle (whole degrees, between a straight segment and an arc's
+// radius at their shared vertex) at which the segment runs almost along the
+// radius: no cut along the radius is made then.
+bool nearlyRadial(int16_t degrees);
+
+// Joins the end of the `previous` (straight) slot to the start of `current`
+// by the kind of `current` (a mitre for a straight segment, a cut along the
+// radius for an arc), then writes `previous` through drawQuad unless the
+// closed polyline's first two vertices are still being read.
+void emitStraightSegment(ConversionContext& ctx);
+
+}  // namespace tarnovex
