@@ -8,6 +8,7 @@
 
 #include "app/console.h"
 #include "app/run_state.h"
+#include "dxf/group_memo.h"
 #include "dxf/header_section.h"
 #include "dxf/line_reader.h"
 #include "dxf/name_store.h"
@@ -47,6 +48,8 @@ struct ConversionContext {
   double measuredExtent = 0.0;
 
   LineReader input;
+  GroupMemo groupMemo;  // groups of block instances, by position
+  GroupMemo::Entry* lastMemoEntry = nullptr;  // the kept group read last, if any
   int64_t groupCounter = 0;  // groups read while tracing; never reset
   int64_t groupsRead = 0;    // every group read, for the work budget
   int64_t codeLinePosition = 0;   // where the last group's code line began

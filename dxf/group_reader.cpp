@@ -37,12 +37,35 @@ int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
   if ((ctx.groupsRead & 4095) == 0 && ctx.console->interrupted()) {
     fatal(ctx, ErrorCode::UserAbort, "the conversion was interrupted");
   }
+  const int64_t position = ctx.input.position();
+  // Inside block instances the same groups come again and again.
+  const bool memoize = ctx.nesting.depth > 0;
+  ctx.lastMemoEntry = nullptr;
+  if (memoize) {
+    if (GroupMemo::Entry* memo = ctx.groupMemo.find(position)) {
+      value = memo->value;
+      ctx.codeLinePosition = position;
+      ctx.valueLinePosition = position + memo->valueOffset;
+      ctx.input.seek(position + memo->length);
+      ctx.lastMemoEntry = memo;
+      return memo->code;
+    }
+  }
   const bool lfEndsLine = ctx.run.modern;
-  ctx.codeLinePosition = ctx.input.position();
+  ctx.codeLinePosition = position;
   ctx.input.readLine(value, lfEndsLine);
   const int16_t code = leadingInteger(value.view());
   ctx.valueLinePosition = ctx.input.position();
   ctx.input.readLine(value, lfEndsLine);
+  const int64_t length = ctx.input.position() - position;
+  if (memoize && length <= INT32_MAX) {
+    GroupMemo::Entry& memo = ctx.groupMemo.add(position);
+    memo.valueOffset = static_cast<int32_t>(ctx.valueLinePosition - position);
+    memo.length = static_cast<int32_t>(length);
+    memo.code = code;
+    memo.value = value;
+    ctx.lastMemoEntry = &memo;
+  }
   return code;
 }
 
@@ -53,6 +76,16 @@ void skipToGroup(ConversionContext& ctx, int16_t code, std::string_view text) {
   for (;;) {
     if (readGroup(ctx, value) == code && value == text) return;
   }
+}
+
+double groupNumber(ConversionContext& ctx, const GroupText& value) {
+  GroupMemo::Entry* memo = ctx.lastMemoEntry;
+  if (memo == nullptr) return decimalValue(value.view());
+  if (!memo->numberKnown) {
+    memo->number = decimalValue(value.view());
+    memo->numberKnown = true;
+  }
+  return memo->number;
 }
 
 void seekInput(ConversionContext& ctx, int32_t position) { ctx.input.seek(position); }

@@ -19,6 +19,10 @@ int16_t readGroup(ConversionContext& ctx, GroupText& value);
 // value is exactly `text`.
 void skipToGroup(ConversionContext& ctx, int16_t code, std::string_view text);
 
+// The decimal value of `value`, the value of the group read last; kept with
+// the group when it was read inside a block instance.
+double groupNumber(ConversionContext& ctx, const GroupText& value);
+
 // Moves the input to `position`; the next group read starts there.
 void seekInput(ConversionContext& ctx, int32_t position);
 // Moves the input to its start (inputPosition 0).

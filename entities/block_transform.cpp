@@ -1,5 +1,6 @@
 #include "entities/block_transform.h"
 
+#include <bit>
 #include <cmath>
 
 #include "app/conversion_context.h"
@@ -18,9 +19,15 @@ void resetInsertTransform(ConversionContext& ctx) {
 
 int16_t transformPoints(const InsertTransform& t, float* xs, float* ys, float& z, float& thickness,
                         int16_t count) {
-  const double rotation = t.rotation;
-  const double c = std::cos(rotation);
-  const double s = std::sin(rotation);
+  // The same bits as computing them each time (compared bit for bit, so that
+  // -0 and NaN are not taken for another angle).
+  if (std::bit_cast<uint32_t>(t.trigRotation) != std::bit_cast<uint32_t>(t.rotation)) {
+    t.cosRotation = std::cos(static_cast<double>(t.rotation));
+    t.sinRotation = std::sin(static_cast<double>(t.rotation));
+    t.trigRotation = t.rotation;
+  }
+  const double c = t.cosRotation;
+  const double s = t.sinRotation;
   for (int16_t i = 0; i < count; ++i) {
     const double x = static_cast<double>(t.scaleX) * (static_cast<double>(xs[i]) - t.baseX);
     const double y = static_cast<double>(t.scaleY) * (static_cast<double>(ys[i]) - t.baseY);

@@ -18,6 +18,12 @@ struct InsertTransform {
   float rotation = 0.0f;  // radians
   int16_t insertLayerColor = 0;     // not reset
   int16_t insertLayerLineType = 0;  // not reset
+
+  // cos and sin of `rotation`, kept for the rotation they were computed for:
+  // every point of a block instance turns by the same angle.
+  mutable float trigRotation = 0.0f;
+  mutable double cosRotation = 1.0;
+  mutable double sinRotation = 0.0;
 };
 
 // Sets every field but the two insert-layer values to its reset value and

@@ -20,11 +20,14 @@ namespace tarnovex {
 
 namespace {
 
-float scaled(const ConversionContext& ctx, const GroupText& value) {
-  return static_cast<float>(scaledValue(ctx, value.view()));
+// A length: the value times the unit factor.
+float scaled(ConversionContext& ctx, const GroupText& value) {
+  return static_cast<float>(groupNumber(ctx, value) * static_cast<double>(ctx.scale.unitFactor));
 }
 
-float plain(const GroupText& value) { return static_cast<float>(decimalValue(value.view())); }
+float plain(ConversionContext& ctx, const GroupText& value) {
+  return static_cast<float>(groupNumber(ctx, value));
+}
 
 // The groups only -M reads: true when the group is taken here.
 bool readModernGroup(ConversionContext& ctx, int16_t code, const GroupText& value) {
@@ -123,17 +126,17 @@ int16_t readEntityGroups(ConversionContext& ctx) {
         e.radius = scaled(ctx, value);
         break;
       case 41: {
-        const double v = decimalValue(value.view());
+        const double v = groupNumber(ctx, value);
         e.insertScaleX = static_cast<float>(v);
         e.endWidth = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
         break;
       }
       case 42:
-        e.bulge = plain(value);
+        e.bulge = plain(ctx, value);
         e.insertScaleY = e.bulge;
         break;
       case 43:
-        e.insertScaleZ = plain(value);
+        e.insertScaleZ = plain(ctx, value);
         break;
       case 44:
         e.columnSpacing = scaled(ctx, value);
@@ -142,10 +145,10 @@ int16_t readEntityGroups(ConversionContext& ctx) {
         e.rowSpacing = scaled(ctx, value);
         break;
       case 50:
-        e.startAngle = plain(value);
+        e.startAngle = plain(ctx, value);
         break;
       case 51:
-        e.endAngle = plain(value);
+        e.endAngle = plain(ctx, value);
         break;
       case 62:
         e.color = leadingInteger(value.view());

@@ -1,0 +1,76 @@
+#pragma once
+// The groups read while block instances are converted, kept by input
+// position: every instance of an array reads its block again, and a group
+// found here is handed out as the line reader would read it, without reading
+// its lines again. Groups are kept in reading order in a ring, so that the
+// groups of one instance after another are found one after the other; an
+// index by position finds where a run starts. Fixed size.
+
+#include <cstdint>
+#include <memory>
+
+#include "dxf/group_text.h"
+
+namespace tarnovex {
+
+class GroupMemo {
+ public:
+  struct Entry {
+    int64_t position = -1;     // where the group's code line begins
+    int32_t valueOffset = 0;   // its value line, from `position`
+    int32_t length = 0;        // bytes of both lines
+    int16_t code = 0;
+    bool numberKnown = false;  // `number` holds the value's decimal value
+    double number = 0.0;
+    GroupText value;
+  };
+
+  GroupMemo()
+      : entries_(std::make_unique<Entry[]>(kEntries)),
+        index_(std::make_unique<int32_t[]>(kIndexSize)) {
+    for (size_t i = 0; i < kIndexSize; ++i) index_[i] = -1;
+  }
+
+  // The group kept for `position`, or nullptr.
+  Entry* find(int64_t position) {
+    const uint32_t next = (last_ + 1) & kEntryMask;
+    if (entries_[next].position == position) return &entries_[last_ = next];
+    const int32_t at = index_[indexSlot(position)];
+    if (at >= 0 && entries_[at].position == position) {
+      last_ = static_cast<uint32_t>(at);
+      return &entries_[at];
+    }
+    return nullptr;
+  }
+
+  // A new entry for the group at `position`, taking the place of the oldest.
+  Entry& add(int64_t position) {
+    const uint32_t at = cursor_;
+    cursor_ = (cursor_ + 1) & kEntryMask;
+    Entry& entry = entries_[at];
+    entry.position = position;
+    entry.numberKnown = false;
+    index_[indexSlot(position)] = static_cast<int32_t>(at);
+    last_ = at;
+    return entry;
+  }
+
+ private:
+  static constexpr uint32_t kEntryBits = 15;
+  static constexpr size_t kEntries = size_t{1} << kEntryBits;
+  static constexpr uint32_t kEntryMask = static_cast<uint32_t>(kEntries - 1);
+  static constexpr uint32_t kIndexBits = 16;
+  static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
+
+  static size_t indexSlot(int64_t position) {
+    return static_cast<size_t>((static_cast<uint64_t>(position) * 0x9E3779B97F4A7C15ull) >>
+                               (64 - kIndexBits));
+  }
+
+  std::unique_ptr<Entry[]> entries_;
+  std::unique_ptr<int32_t[]> index_;
+  uint32_t cursor_ = 0;
+  uint32_t last_ = 0;
+};
+
+}  // namespace tarnovex
