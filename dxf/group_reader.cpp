@@ -53,8 +53,7 @@ int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
   }
   const bool lfEndsLine = ctx.run.modern;
   ctx.codeLinePosition = position;
-  ctx.input.readLine(value, lfEndsLine);
-  const int16_t code = leadingInteger(value.view());
+  const int16_t code = ctx.input.readCodeLine(value, lfEndsLine);
   ctx.valueLinePosition = ctx.input.position();
   ctx.input.readLine(value, lfEndsLine);
   const int64_t length = ctx.input.position() - position;

@@ -68,6 +68,34 @@ double decimalValue(std::string_view text) {
   if (i >= text.size() || !(isDigit(text[i]) || text[i] == '.')) return 0.0;
   const char* first = text.data() + i;
   const char* last = text.data() + text.size();
+  // Plain decimals of up to 15 digits without exponent are most values: the
+  // digits and the power of ten are exact doubles, so one division gives the
+  // correctly rounded value.
+  {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1;  // digits after the point, -1 before it
+    const char* p = first;
+    for (; p < last; ++p) {
+      const char c = *p;
+      if (isDigit(c)) {
+        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+        ++digits;
+        if (fraction >= 0) ++fraction;
+      } else if (c == '.' && fraction < 0) {
+        fraction = 0;
+      } else {
+        break;
+      }
+    }
+    const bool exponent = p < last && (*p == 'e' || *p == 'E');
+    if (digits > 0 && digits <= 15 && !exponent) {
+      const double value = static_cast<double>(mantissa) / kPowers[fraction > 0 ? fraction : 0];
+      return negative ? -value : value;
+    }
+  }
   double value = 0.0;
   auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
   if (ec == std::errc::invalid_argument) return 0.0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/error_codes.h"
+#include "dxf/group_values.h"
 
 namespace tarnovex {
 
@@ -78,6 +79,101 @@ void LineReader::fetch(const char*& begin, const char*& end) {
 }
 
 int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
+  // Most lines are short and lie inside the page read last: take them in one
+  // pass over their bytes. Anything else (a line across pages, a LF without
+  // CR, a long line) goes the general way, which gives the same text.
+  if (current_ != nullptr) {
+    const int64_t inPage = position_ - current_->offset;
+    if (inPage >= 0 && inPage < current_->size) {
+      const char* const first = current_->data.get() + inPage;
+      const char* const end = current_->data.get() + current_->size;
+      const char* p = first;
+      size_t stored = 0;
+      char previous = 0;
+      bool plain = true;  // no zero byte, at most the capacity stored
+      while (p < end) {
+        const char c = *p++;
+        if (static_cast<unsigned char>(c) <= ' ') {
+          if (c == ' ') continue;
+          if (c == '\n') {
+            if (stored > 0 && previous == '\r' && plain) {
+              size_t length = stored - 1;
+              if (length > GroupText::kMaxLength) length = GroupText::kMaxLength;
+              text.bytes[length] = 0;
+              text.length = static_cast<uint8_t>(length);
+              anyLineEnded_ = true;
+              const int64_t consumed = p - first;
+              position_ += consumed;
+              if (position_ > kPositionLimit) {
+                throw ConversionError(FailureReport{
+                    ErrorCode::InputTooLong, "the DXF file is longer than 2147483392 bytes",
+                    position_ - consumed});
+              }
+              return consumed;
+            }
+            break;
+          }
+          if (c == 0) plain = false;
+        }
+        if (stored == GroupText::kCapacity) {
+          plain = false;
+          break;
+        }
+        text.bytes[stored++] = c;
+        previous = c;
+      }
+    }
+  }
+  return readLineSlow(text, lfEndsLine);
+}
+
+int16_t LineReader::readCodeLine(GroupText& scratch, bool lfEndsLine) {
+  // Nearly every code line is an optional sign and a few digits, padded with
+  // spaces, ending in CR LF: read the code off the bytes then. Every other
+  // line (tabs, text after the digits, a line across pages) goes the general
+  // way, which gives the same code.
+  if (current_ != nullptr) {
+    const int64_t inPage = position_ - current_->offset;
+    if (inPage >= 0 && inPage < current_->size) {
+      const char* const first = current_->data.get() + inPage;
+      const char* const end = current_->data.get() + current_->size;
+      const char* p = first;
+      while (p < end && *p == ' ') ++p;
+      const bool negative = p < end && *p == '-';
+      if (negative) ++p;
+      int32_t value = 0;
+      int digits = 0;
+      while (p < end) {
+        const char c = *p++;
+        if (c == ' ') continue;
+        const unsigned digit = static_cast<unsigned>(c - '0');
+        if (digit <= 9) {
+          value = value * 10 + static_cast<int32_t>(digit);
+          if (value > 32767) value = 32767;
+          ++digits;
+          continue;
+        }
+        if (c == '\r' && p < end && *p == '\n' && digits > 0 && digits < 40) {
+          ++p;
+          anyLineEnded_ = true;
+          const int64_t consumed = p - first;
+          position_ += consumed;
+          if (position_ > kPositionLimit) {
+            throw ConversionError(FailureReport{ErrorCode::InputTooLong,
+                                                "the DXF file is longer than 2147483392 bytes",
+                                                position_ - consumed});
+          }
+          return static_cast<int16_t>(negative ? -value : value);
+        }
+        break;
+      }
+    }
+  }
+  readLine(scratch, lfEndsLine);
+  return leadingInteger(scratch.view());
+}
+
+int64_t LineReader::readLineSlow(GroupText& text, bool lfEndsLine) {
   const int64_t start = position_;
   size_t stored = 0;  // bytes the line has stored, spaces not counted
   char previous = 0;  // the byte stored last

@@ -27,6 +27,10 @@ class LineReader {
   // ConversionError.
   int64_t readLine(GroupText& text, bool lfEndsLine);
 
+  // Reads a group's code line and returns its leading integer, as
+  // leadingInteger of the text readLine would give; `scratch` may be used.
+  int16_t readCodeLine(GroupText& scratch, bool lfEndsLine);
+
   int64_t position() const { return position_; }
   void seek(int64_t position) { position_ = position; }
 
@@ -48,6 +52,7 @@ class LineReader {
     std::unique_ptr<char[]> data;
   };
 
+  int64_t readLineSlow(GroupText& text, bool lfEndsLine);
   // Makes `begin`/`end` the bytes available at the position; throws at the end.
   void fetch(const char*& begin, const char*& end);
   [[noreturn]] void failRead(int64_t lineStart, bool readError);
