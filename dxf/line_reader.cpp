@@ -101,15 +101,7 @@ int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
               if (length > GroupText::kMaxLength) length = GroupText::kMaxLength;
               text.bytes[length] = 0;
               text.length = static_cast<uint8_t>(length);
-              anyLineEnded_ = true;
-              const int64_t consumed = p - first;
-              position_ += consumed;
-              if (position_ > kPositionLimit) {
-                throw ConversionError(FailureReport{
-                    ErrorCode::InputTooLong, "the DXF file is longer than 2147483392 bytes",
-                    position_ - consumed});
-              }
-              return consumed;
+              return lineEnded(p - first);
             }
             break;
           }
@@ -154,15 +146,7 @@ int16_t LineReader::readCodeLine(GroupText& scratch, bool lfEndsLine) {
           continue;
         }
         if (c == '\r' && p < end && *p == '\n' && digits > 0 && digits < 40) {
-          ++p;
-          anyLineEnded_ = true;
-          const int64_t consumed = p - first;
-          position_ += consumed;
-          if (position_ > kPositionLimit) {
-            throw ConversionError(FailureReport{ErrorCode::InputTooLong,
-                                                "the DXF file is longer than 2147483392 bytes",
-                                                position_ - consumed});
-          }
+          lineEnded(p + 1 - first);
           return static_cast<int16_t>(negative ? -value : value);
         }
         break;
@@ -215,16 +199,24 @@ int64_t LineReader::readLineSlow(GroupText& text, bool lfEndsLine) {
     ++stored;
     previous = '\n';
   }
-  anyLineEnded_ = true;
   if (length > GroupText::kMaxLength) length = GroupText::kMaxLength;
   if (firstZero < length) length = firstZero;
   text.bytes[length] = 0;
   text.length = static_cast<uint8_t>(length);
+  const int64_t consumed = position_ - start;
+  position_ = start;
+  return lineEnded(consumed);
+}
+
+int64_t LineReader::lineEnded(int64_t consumed) {
+  anyLineEnded_ = true;
+  const int64_t start = position_;
+  position_ += consumed;
   if (position_ > kPositionLimit) {
     throw ConversionError(FailureReport{ErrorCode::InputTooLong,
                                         "the DXF file is longer than 2147483392 bytes", start});
   }
-  return position_ - start;
+  return consumed;
 }
 
 int64_t LineReader::lineNumberAt(int64_t position, bool lfEndsLine) {
