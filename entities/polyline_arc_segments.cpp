@@ -98,19 +98,7 @@ void radialJoin(const SegmentSlot& previous, SegmentSlot& current) {
   const int16_t a = truncateToInt16(
       angleAtVertex(previous.centerX, previous.centerY, vx, vy, current.x[1], current.y[1]));
   if (nearlyRadial(a)) return;
-  const float radialX[2] = {previous.centerX, vx};
-  const float radialY[2] = {previous.centerY, vy};
-  for (int s = 0; s < 2; ++s) {
-    const float xsB[2] = {current.cornerX[2 * s], current.cornerX[2 * s + 1]};
-    const float ysB[2] = {current.cornerY[2 * s], current.cornerY[2 * s + 1]};
-    // A side without length has no direction to cut along the radius.
-    if (xsB[0] == xsB[1] && ysB[0] == ysB[1]) return;
-    float x = 0.0f;
-    float y = 0.0f;
-    if (intersectLines(radialX, radialY, xsB, ysB, x, y) == -1) return;
-    current.cornerX[2 * s] = x;
-    current.cornerY[2 * s] = y;
-  }
+  cutAlongRadius(current, 0, previous.centerX, previous.centerY, vx, vy);
 }
 
 }  // namespace

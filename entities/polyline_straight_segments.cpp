@@ -57,20 +57,24 @@ void radialJoin(SegmentSlot& previous, const SegmentSlot& current) {
   const int16_t a = truncateToInt16(
       angleAtVertex(current.centerX, current.centerY, vx, vy, previous.x[0], previous.y[0]));
   if (nearlyRadial(a)) return;
-  const float radialX[2] = {current.centerX, vx};
-  const float radialY[2] = {current.centerY, vy};
-  for (int s = 0; s < 2; ++s) {
-    float xsB[2], ysB[2];
-    if (!sideLine(previous, s, xsB, ysB)) return;
-    float x = 0.0f;
-    float y = 0.0f;
-    if (intersectLines(radialX, radialY, xsB, ysB, x, y) == -1) return;
-    previous.cornerX[2 * s + 1] = x;
-    previous.cornerY[2 * s + 1] = y;
-  }
+  cutAlongRadius(previous, 1, current.centerX, current.centerY, vx, vy);
 }
 
 }  // namespace
+
+void cutAlongRadius(SegmentSlot& slot, int end, float centerX, float centerY, float vx, float vy) {
+  const float radialX[2] = {centerX, vx};
+  const float radialY[2] = {centerY, vy};
+  for (int s = 0; s < 2; ++s) {
+    float xsB[2], ysB[2];
+    if (!sideLine(slot, s, xsB, ysB)) return;
+    float x = 0.0f;
+    float y = 0.0f;
+    if (intersectLines(radialX, radialY, xsB, ysB, x, y) == -1) return;
+    slot.cornerX[2 * s + end] = x;
+    slot.cornerY[2 * s + end] = y;
+  }
+}
 
 void offsetCorners(double x, double y, double dx, double dy, double halfWidth, int16_t outX[2],
                    int16_t outY[2]) {

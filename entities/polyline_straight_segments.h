@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "entities/polyline_state.h"
+
 namespace tarnovex {
 
 struct ConversionContext;
@@ -27,6 +29,12 @@ double angleAtVertex(double ax, double ay, double bx, double by, double cx, doub
 // radius at their shared vertex) at which the segment runs almost along the
 // radius: no cut along the radius is made then.
 bool nearlyRadial(int16_t degrees);
+
+// Moves the corners of a straight slot at one of its ends (`end` 0: the start
+// corners, 1: the end corners) onto the line from an arc's centre through the
+// shared vertex, the left side first; a side without length, or one that does
+// not cross, stops the cut (a side already moved stays moved).
+void cutAlongRadius(SegmentSlot& slot, int end, float centerX, float centerY, float vx, float vy);
 
 // Joins the end of the `previous` (straight) slot to the start of `current`
 // by the kind of `current` (a mitre for a straight segment, a cut along the
