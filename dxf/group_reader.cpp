@@ -9,21 +9,7 @@ namespace tarnovex {
 
 namespace {
 
-int16_t readOneGroup(ConversionContext& ctx, GroupText& value);
-
-}  // namespace
-
-int16_t readGroup(ConversionContext& ctx, GroupText& value) {
-  int16_t code = readOneGroup(ctx, value);
-  // Current writers put comments (group 999) anywhere, even before the first
-  // section; -M passes over them.
-  while (code == 999 && ctx.run.modern) code = readOneGroup(ctx, value);
-  return code;
-}
-
-namespace {
-
-int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
+inline int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
   if (ctx.run.traceFlag) {
     ++ctx.groupCounter;
     char line[32];
@@ -69,6 +55,14 @@ int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
 }
 
 }  // namespace
+
+int16_t readGroup(ConversionContext& ctx, GroupText& value) {
+  int16_t code = readOneGroup(ctx, value);
+  // Current writers put comments (group 999) anywhere, even before the first
+  // section; -M passes over them.
+  while (code == 999 && ctx.run.modern) code = readOneGroup(ctx, value);
+  return code;
+}
 
 void skipToGroup(ConversionContext& ctx, int16_t code, std::string_view text) {
   GroupText value;

@@ -57,13 +57,21 @@ int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2
   const bool dropped = !inCoordinateRange(xs[0]) || !inCoordinateRange(ys[0]) ||
                        !inCoordinateRange(xs[1]) || !inCoordinateRange(ys[1]) ||
                        !inCoordinateRange(e) || !inCoordinateRange(h) || !inCoordinateRange(top);
+  const int16_t t = roundCoordinate(h);
+  if (dropped) {
+    // The chain stops before the gap: its last record becomes its end. A
+    // thick edge stands outside chains.
+    if (t == 0 && ctx.chainOpen != 0) {
+      ctx.chainOpen = 0;
+      writeEndMark(ctx);
+    }
+    return -1;
+  }
   const int16_t rx[2] = {roundCoordinate(xs[0]), roundCoordinate(xs[1])};
   const int16_t ry[2] = {roundCoordinate(ys[0]), roundCoordinate(ys[1])};
   const bool zeroLength = rx[0] == rx[1] && ry[0] == ry[1];
-  const int16_t t = roundCoordinate(h);
 
   if (t != 0) {
-    if (dropped) return -1;
     if (zeroLength) return 1;
     // A thick edge is a vertical face of its own; chains are not touched.
     const int16_t style = ctx.run.edgeFlag ? 1 : 0;
@@ -81,8 +89,9 @@ int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2
     return 1;
   }
 
-  if (dropped || zeroLength) {
-    // The chain stops before the gap: its last record becomes its end.
+  if (zeroLength) {
+    // Nothing to draw; an open chain ends here, as at a gap (this is how the
+    // zero-length edge (0,0)-(0,0) closes an arc's chain).
     if (ctx.chainOpen != 0) {
       ctx.chainOpen = 0;
       writeEndMark(ctx);
