@@ -62,6 +62,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& allWords) {
       }
       case 'E': case 'e': o.edgeFlag = true; break;
       case 'F': case 'f': o.unitsFlag = true; break;
+      // Not in the usage text: the reading of later DXF versions (README).
+      case 'M': case 'm': o.modern = true; break;
       case 'S': case 's': o.showSummary = true; break;
       case 'T': case 't': o.traceFlag = true; break;
       case 'Z': case 'z': o.zoom = static_cast<float>(decimalValue(value())); break;

@@ -12,9 +12,20 @@ void fatal(ConversionContext& ctx, ErrorCode code, std::string cause, int64_t po
   throw ConversionError(FailureReport{code, std::move(cause), position});
 }
 
+void fatal(ConversionContext& ctx, FailureReport report) {
+  ctx.run.errorCode = report.code;
+  throw ConversionError(std::move(report));
+}
+
 int16_t structureError(ConversionContext& ctx, std::string cause) {
   ctx.run.errorCode = ErrorCode::BadStructure;
   ctx.run.failure = FailureReport{ErrorCode::BadStructure, std::move(cause), ctx.valueLinePosition};
+  return -1;
+}
+
+int16_t laterVersionError(ConversionContext& ctx, std::string cause) {
+  structureError(ctx, std::move(cause));
+  ctx.run.failure.laterDxfHint = true;
   return -1;
 }
 

@@ -66,10 +66,16 @@ struct ConversionContext {
 // found on, or -1.
 [[noreturn]] void fatal(ConversionContext& ctx, ErrorCode code, std::string cause,
                         int64_t position = -1);
+// The same with a whole report (a failure handed on from another pass).
+[[noreturn]] void fatal(ConversionContext& ctx, FailureReport report);
 
 // A structure fault found at the current group: stores BadStructure and the
 // report (the line of the group's value), returns -1.
 int16_t structureError(ConversionContext& ctx, std::string cause);
+// A structure fault that drawings of later DXF versions cause (a section or
+// table this reading does not know): as structureError, and the diagnostic
+// adds that -M reads such drawings.
+int16_t laterVersionError(ConversionContext& ctx, std::string cause);
 // A reader stops without storing a code (the steps say so); keeps the report
 // for the diagnostic and returns -1.
 int16_t quietFailure(ConversionContext& ctx, std::string cause);

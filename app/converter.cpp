@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dxf/block_index.h"
@@ -13,6 +14,7 @@
 #include "dxf/header_section.h"
 #include "dxf/layer_table.h"
 #include "entities/entity_reader.h"
+#include "orv/drawing_extents.h"
 #include "orv/drawing_scale.h"
 #include "orv/file_header.h"
 #include "orv/output_sink.h"
@@ -55,11 +57,58 @@ LoopEnd readSections(ConversionContext& ctx, int16_t& result) {
       if (readBlocksSection(ctx) == -1) return LoopEnd::Stopped;
     } else if (value == "ENTITIES") {
       beginEntities(ctx);
+    } else if (ctx.run.modern) {
+      // CLASSES, OBJECTS, THUMBNAILIMAGE, ACDSDATA, ...: nothing to draw.
+      skipToGroup(ctx, 0, "ENDSEC");
     } else {
-      result = structureError(ctx, "the section " + quoted(value.view()) + " is not read");
+      result = laterVersionError(ctx, "the section " + quoted(value.view()) + " is not read");
       return LoopEnd::Stopped;
     }
   }
+}
+
+// -M, for a drawing without usable extents: converts it once without writing
+// anything, on a context of its own with the unit factor 1, and returns the
+// largest absolute x or y its entities reach (block references expanded), in
+// drawing units. The pass counts its groups in the trace and the work budget
+// like any other reading. A failure ends the measuring only, and the
+// conversion proper meets it again, except a stop asked for (ESC, Ctrl-C, the
+// work budget), which ends the conversion.
+float measureDrawingExtent(ConversionContext& ctx) {
+  NullSink nothing;
+  auto pass = std::make_unique<ConversionContext>(*ctx.source, nothing, *ctx.console);
+  pass->run.circleSegments = ctx.run.circleSegments;
+  pass->run.traceFlag = ctx.run.traceFlag;
+  pass->run.modern = true;
+  pass->run.groupBudget = ctx.run.groupBudget;
+  pass->groupCounter = ctx.groupCounter;
+  pass->groupsRead = ctx.groupsRead;
+  pass->abortPolls = ctx.abortPolls;
+  pass->scale.areaCode = 7;
+  pass->scale.unitFactor = 1.0f;
+  pass->measuring = true;
+  initNameStore(*pass);
+  std::optional<FailureReport> stop;
+  try {
+    int16_t result = 1;
+    readSections(*pass, result);
+  } catch (const ConversionError& error) {
+    if (error.report().code == ErrorCode::UserAbort) stop = error.report();
+  }
+  releaseNameStore(*pass);
+  ctx.groupCounter = pass->groupCounter;
+  ctx.groupsRead = pass->groupsRead;
+  ctx.abortPolls = pass->abortPolls;
+  if (stop) fatal(ctx, *stop);
+  return static_cast<float>(pass->measuredExtent);
+}
+
+// -M's scale: from the extents when they can be used, else from the
+// drawing's own reach; the choice of code and factor is the same.
+void chooseModernDrawingScale(ConversionContext& ctx, double zoom) {
+  float m = 0.0f;
+  if (!findUsableExtents(ctx, m)) m = measureDrawingExtent(ctx);
+  applyDrawingExtent(ctx.scale, m, zoom);
 }
 
 std::string systemError() { return std::strerror(errno); }
@@ -74,7 +123,8 @@ ConversionOutcome convert(ConversionContext& ctx, const ConversionSettings& sett
     ctx.run.circleSegments = settings.circleSegments;
     ctx.scale.areaCode = settings.areaCode;
     ctx.scale.zoom = static_cast<float>(settings.zoom);
-    chooseDrawingScale(ctx, settings.zoom);
+    if (ctx.run.modern) chooseModernDrawingScale(ctx, settings.zoom);
+    else chooseDrawingScale(ctx, settings.zoom);
     ctx.run.edgeFlag = settings.edgeFlag;
 
     int16_t result = 1;

@@ -38,13 +38,41 @@ void readLayerEntry(ConversionContext& ctx, LayerEntry& entry, GroupText& value)
       case 70:
         entry.frozen = (leadingInteger(value.view()) & 1) != 0;
         break;
-      default:
-        fatal(ctx, ErrorCode::BadStructure,
-              "a layer entry holds a group with code " + std::to_string(code) +
-                  " (only 2, 6, 62 and 70 are read)",
-              ctx.codeLinePosition);
+      default: {
+        // Current writers add handles, owners, subclass markers, plot and
+        // line-weight settings to every entry: -M passes over them.
+        if (ctx.run.modern) break;
+        FailureReport report{ErrorCode::BadStructure,
+                             "a layer entry holds a group with code " + std::to_string(code) +
+                                 " (only 2, 6, 62 and 70 are read)",
+                             ctx.codeLinePosition};
+        report.laterDxfHint = true;
+        fatal(ctx, std::move(report));
+      }
     }
   }
+}
+
+// A layer that is not entered draws none of its entities: a frozen one, and
+// with -M one that is off (a negative colour), as the CAD program hides both.
+bool hiddenLayer(const ConversionContext& ctx, const LayerEntry& entry) {
+  return entry.frozen || (ctx.run.modern && entry.color < 0);
+}
+
+// -M: the table's own groups (handle, owner, subclass markers, the count)
+// stand in any order before the first entry; the count is not needed, the
+// entries end at "ENDTAB".
+int16_t readModernLayerTable(ConversionContext& ctx) {
+  GroupText value;
+  while (readGroup(ctx, value) != 0) {
+  }
+  LayerEntry entry;
+  while (value == "LAYER") {
+    readLayerEntry(ctx, entry, value);
+    if (!hiddenLayer(ctx, entry)) addLayer(ctx, entry.name.view(), entry.color, entry.lineType);
+  }
+  if (value == "ENDTAB") return 1;
+  return structureError(ctx, "the LAYER table holds the group 0 " + quoted(value.view()));
 }
 
 int16_t readLayerTable(ConversionContext& ctx) {
@@ -65,7 +93,7 @@ int16_t readLayerTable(ConversionContext& ctx) {
                                    " where a layer entry should begin");
     }
     readLayerEntry(ctx, entry, value);
-    if (!entry.frozen) addLayer(ctx, entry.name.view(), entry.color, entry.lineType);
+    if (!hiddenLayer(ctx, entry)) addLayer(ctx, entry.name.view(), entry.color, entry.lineType);
     if (value == "ENDTAB") return 1;
     if (!(value == "LAYER")) {
       return structureError(ctx, "the LAYER table holds the group 0 " + quoted(value.view()));
@@ -102,12 +130,14 @@ int16_t readTablesSection(ConversionContext& ctx) {
       return structureError(ctx, "a TABLE is followed by a group with code " +
                                      std::to_string(code) + " instead of its name (group 2)");
     }
-    if (value == "LTYPE" || value == "STYLE" || value == "VIEW") {
+    if (value == "LAYER") {
+      if ((ctx.run.modern ? readModernLayerTable(ctx) : readLayerTable(ctx)) == -1) return -1;
+    } else if (value == "LTYPE" || value == "STYLE" || value == "VIEW" || ctx.run.modern) {
+      // -M passes over every other table too (VPORT, APPID, UCS, DIMSTYLE,
+      // BLOCK_RECORD, ...).
       skipToGroup(ctx, 0, "ENDTAB");
-    } else if (value == "LAYER") {
-      if (readLayerTable(ctx) == -1) return -1;
     } else {
-      return structureError(ctx, "the table " + quoted(value.view()) + " is not read");
+      return laterVersionError(ctx, "the table " + quoted(value.view()) + " is not read");
     }
   }
 }

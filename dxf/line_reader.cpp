@@ -21,7 +21,7 @@ void LineReader::attach(ByteSource* source) {
   sawBareLf_ = false;
 }
 
-void LineReader::failRead(int64_t lineStart, bool readError) {
+void LineReader::failRead(int64_t lineStart, bool readError, bool lfEndsLine) {
   FailureReport report;
   report.code = ErrorCode::InputReadFailed;
   report.position = lineStart;
@@ -35,8 +35,14 @@ void LineReader::failRead(int64_t lineStart, bool readError) {
   } else if (!anyLineEnded_) {
     // The whole input was read as one line: it has no CR LF at all (LF-only
     // or CR-only line ends, or no line ends).
-    report.cause = "no line ends with CR LF; DXF lines must end with CR LF";
     report.position = -1;
+    if (lfEndsLine) {
+      report.cause = "no line ends: the DXF file holds no line feed";
+    } else {
+      report.cause = "no line ends with CR LF; DXF lines must end with CR LF";
+      // LF line ends are those of later DXF writers, which -M reads.
+      report.laterDxfHint = sawBareLf_;
+    }
   } else {
     report.cause = "the DXF file ends before the group 0 \"EOF\"";
   }
@@ -167,7 +173,7 @@ int64_t LineReader::readLineSlow(GroupText& text, bool lfEndsLine) {
     const char* begin;
     const char* end;
     fetch(begin, end);
-    if (begin == end) failRead(start, false);
+    if (begin == end) failRead(start, false, lfEndsLine);
     const char* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
     const char* stop = lf != nullptr ? lf : end;
     for (const char* p = begin; p < stop; ++p) {

@@ -58,7 +58,7 @@ class LineReader {
   int64_t lineEnded(int64_t consumed);
   // Makes `begin`/`end` the bytes available at the position; throws at the end.
   void fetch(const char*& begin, const char*& end);
-  [[noreturn]] void failRead(int64_t lineStart, bool readError);
+  [[noreturn]] void failRead(int64_t lineStart, bool readError, bool lfEndsLine = false);
 
   ByteSource* source_ = nullptr;
   std::array<Page, kPageCount> pages_;

@@ -54,6 +54,9 @@ bool readModernGroup(ConversionContext& ctx, int16_t code, const GroupText& valu
     case 42:
       e.ellipseEnd = decimalValue(value.view());
       return false;
+    case 43:
+      e.constantWidth = scaled(ctx, value);
+      return false;  // also the INSERT's z scale
     default:
       return false;
   }
@@ -92,6 +95,7 @@ int16_t readEntityGroups(ConversionContext& ctx) {
     e.extrusionY = 0.0;
     e.extrusionZ = 1.0;
     e.paperSpace = false;
+    e.constantWidth = 0.0f;
   }
   GroupText& value = e.groupValue;
   for (;;) {

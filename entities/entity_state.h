@@ -40,14 +40,16 @@ struct EntityState {
   int16_t layerColor = 0;    // from the layer named by group 8
   int16_t layerLineType = 0;
 
-  // Read only with -M, reset per entity there: the extrusion direction
-  // (groups 210, 220, 230), paper space (group 67), an ELLIPSE's axis ratio
-  // (group 40, plain) and its start and end parameters (groups 41, 42).
+  // Read only with -M: the extrusion direction (groups 210, 220, 230), paper
+  // space (group 67) and an LWPOLYLINE's constant width (group 43, scaled),
+  // reset per entity; an ELLIPSE's axis ratio (group 40, plain) and its start
+  // and end parameters (groups 41, 42), reset by the ELLIPSE converter.
   double extrusionX = 0.0, extrusionY = 0.0, extrusionZ = 1.0;
   bool paperSpace = false;
   double ellipseRatio = 1.0;
   double ellipseStart = 0.0;
   double ellipseEnd = 6.283185307179586;
+  float constantWidth = 0.0f;  // group 43 scaled: an LWPOLYLINE's width
   // The POLYLINE header being converted lies in a mirrored plane, so its
   // vertices are mirrored too.
   bool polylineMirrored = false;

@@ -15,6 +15,7 @@ EntityType entityType(std::string_view name) {
   if (name == "SOLID") return EntityType::Solid;
   if (name == "INSERT") return EntityType::Insert;
   if (name == "POLYLINE") return EntityType::Polyline;
+  if (name == "LWPOLYLINE") return EntityType::LwPolyline;
   if (name == "VERTEX") return EntityType::Vertex;
   return EntityType::Other;
 }
@@ -36,7 +37,7 @@ void mirrorExtrudedEntity(ConversionContext& ctx, EntityType type) {
     return;
   }
   const bool down = extrudedDownwards(e);
-  if (type == EntityType::Polyline) e.polylineMirrored = down;
+  if (type == EntityType::Polyline || type == EntityType::LwPolyline) e.polylineMirrored = down;
   if (!down) return;
   switch (type) {
     case EntityType::Line:
@@ -64,14 +65,16 @@ void mirrorExtrudedEntity(ConversionContext& ctx, EntityType type) {
       break;
     case EntityType::Insert:
       // Mirroring the placed block: x and z scales turn, the rotation runs
-      // the other way.
+      // the other way, and the columns of an array step the other way.
       e.pointX[0] = -e.pointX[0];
       e.elevation = -e.elevation;
       e.insertScaleX = -e.insertScaleX;
       e.insertScaleZ = -e.insertScaleZ;
       e.startAngle = -e.startAngle;
+      e.columnSpacing = -e.columnSpacing;
       break;
     case EntityType::Polyline:
+    case EntityType::LwPolyline:
       e.elevation = -e.elevation;
       e.thickness = -e.thickness;
       break;

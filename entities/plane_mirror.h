@@ -9,7 +9,9 @@ namespace tarnovex {
 struct ConversionContext;
 struct EntityState;
 
-enum class EntityType { Line, Point, Circle, Arc, Trace, Solid, Insert, Polyline, Vertex, Other };
+enum class EntityType {
+  Line, Point, Circle, Arc, Trace, Solid, Insert, Polyline, LwPolyline, Vertex, Other
+};
 
 EntityType entityType(std::string_view name);
 
@@ -19,8 +21,10 @@ bool extrudedDownwards(const EntityState& e);
 // Carries the entity's values from its mirrored plane into the drawing:
 // x coordinates and arc angles mirrored, elevation and thickness negated
 // (coordinates of LINE and POINT are drawing coordinates already; only their
-// extrusion turns downwards). Extrusions other than (0, 0, 1) and (0, 0, -1)
-// are drawn as (0, 0, 1).
+// extrusion turns downwards). A POLYLINE or LWPOLYLINE header marks its
+// vertices as mirrored (polylineMirrored); the VERTEX entities are mirrored
+// here, an LWPOLYLINE's vertex groups by its converter. Extrusions other than
+// (0, 0, 1) and (0, 0, -1) are drawn as (0, 0, 1).
 void mirrorExtrudedEntity(ConversionContext& ctx, EntityType type);
 
 }  // namespace tarnovex

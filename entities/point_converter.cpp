@@ -2,6 +2,7 @@
 
 #include "app/conversion_context.h"
 #include "entities/arc_tessellation.h"
+#include "entities/block_transform.h"
 #include "entities/entity_reader.h"
 #include "entities/face_writer.h"
 #include "orv/edge_records.h"
@@ -30,6 +31,17 @@ int16_t convertPoint(ConversionContext& ctx) {
   int mode = ctx.header.pointMode;
   const double x = e.pointX[0];
   const double y = e.pointY[0];
+  if (ctx.measuring) {
+    // A marker's size is in ORV units, not in the drawing's: only the point
+    // itself tells how far the drawing reaches.
+    float xs[1] = {e.pointX[0]};
+    float ys[1] = {e.pointY[0]};
+    float z = e.elevation;
+    float h = e.thickness;
+    if (ctx.transform.insideBlock != 0) transformPoints(ctx.transform, xs, ys, z, h, 1);
+    measurePoints(ctx, xs, ys, 1);
+    return 1;
+  }
 
   if ((mode & kCircleBit) != 0) {
     float angles[2] = {0.0f, 360.0f};

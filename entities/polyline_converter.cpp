@@ -1,5 +1,7 @@
 #include "entities/polyline_converter.h"
 
+#include <cmath>
+
 #include "app/conversion_context.h"
 #include "dxf/group_reader.h"
 #include "entities/entity_reader.h"
@@ -30,9 +32,27 @@ void restoreVertex(EntityState& e, const SavedVertex& v) {
   e.bulge = v.bulge;
 }
 
+// While the drawing is measured its unit is 1: corners on whole units would
+// be whole drawing units, and would saturate where the drawing reaches past
+// 32767. The measure takes them where they lie.
+void measuredCorners(SegmentSlot& s, int i, double dx, double dy) {
+  const double length = std::sqrt(dy * dy + dx * dx);
+  const double halfWidth = s.width[i] / 2.0;
+  double ox = 0.0;
+  double oy = 0.0;
+  if (length != 0.0) {
+    ox = (-dy / length) * halfWidth;
+    oy = (dx / length) * halfWidth;
+  }
+  s.cornerX[i] = static_cast<float>(s.x[i] + ox);
+  s.cornerY[i] = static_cast<float>(s.y[i] + oy);
+  s.cornerX[i + 2] = static_cast<float>(s.x[i] - ox);
+  s.cornerY[i + 2] = static_cast<float>(s.y[i] - oy);
+}
+
 // The outline of a straight segment: at each vertex the two corners half its
 // width to either side, or the vertex itself where the width is 0.
-void straightCorners(SegmentSlot& s) {
+void straightCorners(SegmentSlot& s, bool measuring) {
   const float dx = static_cast<float>(static_cast<double>(s.x[1]) - s.x[0]);
   const float dy = static_cast<float>(static_cast<double>(s.y[1]) - s.y[0]);
   for (int i = 0; i < 2; ++i) {
@@ -40,6 +60,10 @@ void straightCorners(SegmentSlot& s) {
     if (w == 0.0f) {
       s.cornerX[i] = s.cornerX[i + 2] = s.x[i];
       s.cornerY[i] = s.cornerY[i + 2] = s.y[i];
+      continue;
+    }
+    if (measuring) {
+      measuredCorners(s, i, dx, dy);
       continue;
     }
     int16_t outX[2];
@@ -61,7 +85,7 @@ void vertexCycle(ConversionContext& ctx, ClosingReplay& replay) {
   current.x[1] = e.pointX[0];
   current.y[1] = e.pointY[0];
   if (p.currentKind == SegmentKind::Straight) {
-    straightCorners(current);
+    straightCorners(current, ctx.measuring);
   } else if (p.currentKind == SegmentKind::Arc) {
     bulgeArc(current.x, current.y, current.bulge, current.centerX, current.centerY,
              current.radius);
@@ -121,6 +145,53 @@ void skipToLastVertex(ConversionContext& ctx) {
   takeVertex(ctx);
 }
 
+namespace {
+
+// The VERTEX entities after a POLYLINE header, up to its SEQEND.
+class VertexEntities : public VertexSource {
+ public:
+  int16_t nextVertex(ConversionContext& ctx) override { return readVertex(ctx); }
+  bool atLastVertex(const ConversionContext& ctx) const override {
+    return ctx.entity.groupValue == "SEQEND";
+  }
+  int16_t readEnd(ConversionContext& ctx) override { return readVertex(ctx); }
+};
+
+}  // namespace
+
+int16_t convertVertices(ConversionContext& ctx, VertexSource& source, bool closed) {
+  EntityState& e = ctx.entity;
+  PolylineState& p = ctx.polyline;
+  ClosingReplay replay;
+  if (closed) {
+    p.closing = 1;
+    replay.countdown = 2;
+    replay.index = 0;
+  }
+  int16_t endSeen = 0;
+  if (source.nextVertex(ctx) == -1) return -1;
+
+  for (;;) {
+    vertexCycle(ctx, replay);
+    if (source.atLastVertex(ctx)) {
+      endSeen = 1;
+      if (!closed) {
+        // What ends the vertices: one more cycle writes the last segment
+        // with nothing after it.
+        p.currentKind = SegmentKind::End;
+        if (source.readEnd(ctx) == -1) return -1;
+        continue;
+      }
+    } else if (endSeen == 0) {
+      if (source.nextVertex(ctx) == -1) return -1;
+      continue;
+    }
+    if (!closed || replay.index >= 2) return 1;
+    restoreVertex(e, replay.vertices[replay.index]);
+    ++replay.index;
+  }
+}
+
 int16_t convertPolyline(ConversionContext& ctx) {
   EntityState& e = ctx.entity;
   PolylineState& p = ctx.polyline;
@@ -129,8 +200,6 @@ int16_t convertPolyline(ConversionContext& ctx) {
   e.endWidth = 0.0f;
   p.previousKind = SegmentKind::None;
   p.currentKind = SegmentKind::None;
-  ClosingReplay replay;
-  int16_t endSeen = 0;
   const int32_t savedPosition = inputPosition(ctx);
 
   if (readEntityGroups(ctx) == -1) return -1;
@@ -153,32 +222,10 @@ int16_t convertPolyline(ConversionContext& ctx) {
     e.radius = 0.0f;
     e.endWidth = 0.0f;
     readEntityGroups(ctx);
-    p.closing = 1;
-    replay.countdown = 2;
-    replay.index = 0;
   }
   if (e.groupValue != "VERTEX") return 1;
-  if (readVertex(ctx) == -1) return -1;
-
-  for (;;) {
-    vertexCycle(ctx, replay);
-    if (e.groupValue == "SEQEND") {
-      endSeen = 1;
-      if (!closed) {
-        // The SEQEND entity itself: one more cycle writes the last segment
-        // with nothing after it.
-        p.currentKind = SegmentKind::End;
-        if (readVertex(ctx) == -1) return -1;
-        continue;
-      }
-    } else if (endSeen == 0) {
-      if (readVertex(ctx) == -1) return -1;
-      continue;
-    }
-    if (!closed || replay.index >= 2) return 1;
-    restoreVertex(e, replay.vertices[replay.index]);
-    ++replay.index;
-  }
+  VertexEntities vertices;
+  return convertVertices(ctx, vertices, closed);
 }
 
 }  // namespace tarnovex

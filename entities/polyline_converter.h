@@ -26,4 +26,26 @@ void takeVertex(ConversionContext& ctx);
 // Reads every vertex up to SEQEND and starts `current` at the last one.
 void skipToLastVertex(ConversionContext& ctx);
 
+// Where the vertices of a polyline come from: the VERTEX entities after a
+// POLYLINE header, or the vertex groups of an LWPOLYLINE. A vertex arrives in
+// EntityState as a VERTEX entity leaves it: pointX[0], pointY[0], `radius`
+// and `endWidth` (its start and end width) and `bulge`.
+class VertexSource {
+ public:
+  virtual ~VertexSource() = default;
+  // Reads the next vertex: 1, or -1 when the polyline ends there unfinished.
+  virtual int16_t nextVertex(ConversionContext& ctx) = 0;
+  // True while the vertex read last is the last one.
+  virtual bool atLastVertex(const ConversionContext& ctx) const = 0;
+  // After the last vertex of an open polyline: reads what ends its vertices
+  // (the SEQEND entity). 1, or -1 as for a vertex.
+  virtual int16_t readEnd(ConversionContext& ctx) = 0;
+};
+
+// The vertex cycles of one polyline whose header values are in
+// PolylineState: reads the first vertex from `source` and joins and writes
+// every segment. For a closed polyline `current` must start at the last
+// vertex already. 1, or -1 when the source reported -1.
+int16_t convertVertices(ConversionContext& ctx, VertexSource& source, bool closed);
+
 }  // namespace tarnovex

@@ -49,7 +49,9 @@ int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2
   float h = static_cast<float>(thickness);
   if (ctx.transform.insideBlock != 0) transformPoints(ctx.transform, xs, ys, e, h, 2);
   if (ctx.measuring) {
-    measurePoints(ctx, xs, ys, 2);
+    // An edge without length draws nothing; the one that closes an arc's
+    // chain stands at the block's origin, not on the arc.
+    if (xs[0] != xs[1] || ys[0] != ys[1]) measurePoints(ctx, xs, ys, 2);
     return 1;
   }
 

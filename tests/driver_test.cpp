@@ -45,10 +45,12 @@ struct FailureCase {
 
 std::vector<FailureCase> failureCases() {
   const std::string ends = "the DXF file ends before the group 0 \"EOF\"";
+  // The faults that drawings of later DXF versions cause say that -M reads them.
+  const std::string laterDxf = " (drawings of later DXF versions convert with -M)";
   return {
       {"empty file", "", ErrorCode::InputReadFailed, "the DXF file is empty", false},
       {"LF line ends", joinLf(concat(kHeader, kEof)), ErrorCode::InputReadFailed,
-       "no line ends with CR LF; DXF lines must end with CR LF", false},
+       "no line ends with CR LF; DXF lines must end with CR LF" + laterDxf, false},
       {"no extents", dxfText({"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "EOF"}),
        ErrorCode::InputReadFailed,
        "the drawing has no extents: $EXTMIN and $EXTMAX are missing from its HEADER section", false},
@@ -67,10 +69,10 @@ std::vector<FailureCase> failureCases() {
        "line 4: a SECTION is followed by a group with code 3 instead of its name (group 2)", false},
       {"section of another name",
        dxfText(concat(kHeader, {"0", "SECTION", "2", "CLASSES", "0", "ENDSEC", "0", "EOF"})),
-       ErrorCode::BadStructure, "line 22: the section \"CLASSES\" is not read", true},
+       ErrorCode::BadStructure, "line 22: the section \"CLASSES\" is not read" + laterDxf, true},
       {"section name in small letters",
        dxfText(concat(kHeader, {"0", "SECTION", "2", "entities", "0", "ENDSEC", "0", "EOF"})),
-       ErrorCode::BadStructure, "line 22: the section \"entities\" is not read", true},
+       ErrorCode::BadStructure, "line 22: the section \"entities\" is not read" + laterDxf, true},
       {"no EOF", dxfText(kHeader), ErrorCode::InputReadFailed, "line 19: " + ends, true},
       {"last line without CR LF", dxfText(concat(kHeader, {"0"})) + "EOF", ErrorCode::InputReadFailed,
        "line 20: " + ends, true},
@@ -98,7 +100,7 @@ std::vector<FailureCase> failureCases() {
       {"TABLES: table of another name",
        dxfText(concat(kHeader, {"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "UCS", "0", "ENDTAB",
                                 "0", "ENDSEC", "0", "EOF"})),
-       ErrorCode::BadStructure, "line 26: the table \"UCS\" is not read", true},
+       ErrorCode::BadStructure, "line 26: the table \"UCS\" is not read" + laterDxf, true},
       {"LAYER: no entry count",
        dxfText(concat(kHeader, {"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "0", "LAYER",
                                 "0", "ENDTAB", "0", "ENDSEC", "0", "EOF"})),
@@ -110,7 +112,9 @@ std::vector<FailureCase> failureCases() {
                                 "0", "LAYER", "2", "WALLS", "5", "2A", "0", "ENDTAB", "0", "ENDSEC",
                                 "0", "EOF"})),
        ErrorCode::BadStructure,
-       "line 33: a layer entry holds a group with code 5 (only 2, 6, 62 and 70 are read)", true},
+       "line 33: a layer entry holds a group with code 5 (only 2, 6, 62 and 70 are read)" +
+           laterDxf,
+       true},
       {"LAYER: more entries than counted",
        dxfText(concat(kHeader, {"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "1",
                                 "0", "LAYER", "2", "A", "0", "LAYER", "2", "B", "0", "ENDTAB",
