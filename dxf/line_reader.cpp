@@ -97,6 +97,19 @@ int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
       size_t stored = 0;
       char previous = 0;
       bool plain = true;  // no zero byte, at most the capacity stored
+      // Eight bytes at a time while none of them is a space, a control
+      // character or a line end: such bytes are stored as they are.
+      constexpr uint64_t kOnes = 0x0101010101010101ull;
+      constexpr uint64_t kHighBits = 0x8080808080808080ull;
+      while (end - p >= 8 && stored + 8 <= GroupText::kCapacity) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (((word - kOnes * 0x21) & ~word & kHighBits) != 0) break;
+        std::memcpy(text.bytes + stored, p, 8);
+        stored += 8;
+        p += 8;
+        previous = p[-1];
+      }
       while (p < end) {
         const char c = *p++;
         if (static_cast<unsigned char>(c) <= ' ') {
