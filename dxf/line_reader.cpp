@@ -84,55 +84,61 @@ void LineReader::fetch(const char*& begin, const char*& end) {
   end = current_->data.get() + (current_->size > inPage ? current_->size : inPage);
 }
 
+bool LineReader::bytesInPage(const char*& first, const char*& end) const {
+  if (current_ == nullptr) return false;
+  const int64_t inPage = position_ - current_->offset;
+  if (inPage < 0 || inPage >= current_->size) return false;
+  first = current_->data.get() + inPage;
+  end = current_->data.get() + current_->size;
+  return true;
+}
+
 int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
   // Most lines are short and lie inside the page read last: take them in one
   // pass over their bytes. Anything else (a line across pages, a LF without
   // CR, a long line) goes the general way, which gives the same text.
-  if (current_ != nullptr) {
-    const int64_t inPage = position_ - current_->offset;
-    if (inPage >= 0 && inPage < current_->size) {
-      const char* const first = current_->data.get() + inPage;
-      const char* const end = current_->data.get() + current_->size;
-      const char* p = first;
-      size_t stored = 0;
-      char previous = 0;
-      bool plain = true;  // no zero byte, at most the capacity stored
-      // Eight bytes at a time while none of them is a space, a control
-      // character or a line end: such bytes are stored as they are.
-      constexpr uint64_t kOnes = 0x0101010101010101ull;
-      constexpr uint64_t kHighBits = 0x8080808080808080ull;
-      while (end - p >= 8 && stored + 8 <= GroupText::kCapacity) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (((word - kOnes * 0x21) & ~word & kHighBits) != 0) break;
-        std::memcpy(text.bytes + stored, p, 8);
-        stored += 8;
-        p += 8;
-        previous = p[-1];
-      }
-      while (p < end) {
-        const char c = *p++;
-        if (static_cast<unsigned char>(c) <= ' ') {
-          if (c == ' ') continue;
-          if (c == '\n') {
-            if (stored > 0 && previous == '\r' && plain) {
-              size_t length = stored - 1;
-              if (length > GroupText::kMaxLength) length = GroupText::kMaxLength;
-              text.bytes[length] = 0;
-              text.length = static_cast<uint8_t>(length);
-              return lineEnded(p - first);
-            }
-            break;
+  const char* first;
+  const char* end;
+  if (bytesInPage(first, end)) {
+    const char* p = first;
+    size_t stored = 0;
+    char previous = 0;
+    bool plain = true;  // no zero byte, at most the capacity stored
+    // Eight bytes at a time while none of them is a space, a control
+    // character or a line end: such bytes are stored as they are.
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    while (end - p >= 8 && stored + 8 <= GroupText::kCapacity) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (((word - kOnes * 0x21) & ~word & kHighBits) != 0) break;
+      std::memcpy(text.bytes + stored, p, 8);
+      stored += 8;
+      p += 8;
+      previous = p[-1];
+    }
+    while (p < end) {
+      const char c = *p++;
+      if (static_cast<unsigned char>(c) <= ' ') {
+        if (c == ' ') continue;
+        if (c == '\n') {
+          if (stored > 0 && previous == '\r' && plain) {
+            size_t length = stored - 1;
+            if (length > GroupText::kMaxLength) length = GroupText::kMaxLength;
+            text.bytes[length] = 0;
+            text.length = static_cast<uint8_t>(length);
+            return lineEnded(p - first);
           }
-          if (c == 0) plain = false;
-        }
-        if (stored == GroupText::kCapacity) {
-          plain = false;
           break;
         }
-        text.bytes[stored++] = c;
-        previous = c;
+        if (c == 0) plain = false;
       }
+      if (stored == GroupText::kCapacity) {
+        plain = false;
+        break;
+      }
+      text.bytes[stored++] = c;
+      previous = c;
     }
   }
   return readLineSlow(text, lfEndsLine);
@@ -143,33 +149,30 @@ int16_t LineReader::readCodeLine(GroupText& scratch, bool lfEndsLine) {
   // spaces, ending in CR LF: read the code off the bytes then. Every other
   // line (tabs, text after the digits, a line across pages) goes the general
   // way, which gives the same code.
-  if (current_ != nullptr) {
-    const int64_t inPage = position_ - current_->offset;
-    if (inPage >= 0 && inPage < current_->size) {
-      const char* const first = current_->data.get() + inPage;
-      const char* const end = current_->data.get() + current_->size;
-      const char* p = first;
-      while (p < end && *p == ' ') ++p;
-      const bool negative = p < end && *p == '-';
-      if (negative) ++p;
-      int32_t value = 0;
-      int digits = 0;
-      while (p < end) {
-        const char c = *p++;
-        if (c == ' ') continue;
-        const unsigned digit = static_cast<unsigned>(c - '0');
-        if (digit <= 9) {
-          value = value * 10 + static_cast<int32_t>(digit);
-          if (value > 32767) value = 32767;
-          ++digits;
-          continue;
-        }
-        if (c == '\r' && p < end && *p == '\n' && digits > 0 && digits < 40) {
-          lineEnded(p + 1 - first);
-          return static_cast<int16_t>(negative ? -value : value);
-        }
-        break;
+  const char* first;
+  const char* end;
+  if (bytesInPage(first, end)) {
+    const char* p = first;
+    while (p < end && *p == ' ') ++p;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    int32_t value = 0;
+    int digits = 0;
+    while (p < end) {
+      const char c = *p++;
+      if (c == ' ') continue;
+      const unsigned digit = static_cast<unsigned>(c - '0');
+      if (digit <= 9) {
+        value = value * 10 + static_cast<int32_t>(digit);
+        if (value > 32767) value = 32767;
+        ++digits;
+        continue;
       }
+      if (c == '\r' && p < end && *p == '\n' && digits > 0 && digits < 40) {
+        lineEnded(p + 1 - first);
+        return static_cast<int16_t>(negative ? -value : value);
+      }
+      break;
     }
   }
   readLine(scratch, lfEndsLine);

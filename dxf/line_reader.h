@@ -53,6 +53,9 @@ class LineReader {
   };
 
   int64_t readLineSlow(GroupText& text, bool lfEndsLine);
+  // The bytes from the position to the end of the page read last, when the
+  // position lies in it.
+  bool bytesInPage(const char*& first, const char*& end) const;
   // Counts a line of `consumed` bytes that ended: the position moves on; past
   // the position limit the conversion ends with InputTooLong.
   int64_t lineEnded(int64_t consumed);

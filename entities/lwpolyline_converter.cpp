@@ -84,24 +84,13 @@ class VertexGroups : public VertexSource {
 
 int16_t convertLwPolyline(ConversionContext& ctx) {
   EntityState& e = ctx.entity;
-  PolylineState& p = ctx.polyline;
   // The header: the whole entity read once for its layer, colour, line type,
   // flags, elevation, thickness, constant width and extrusion (which comes
   // after the vertices).
   e.flags = 0;
-  p.previousKind = SegmentKind::None;
-  p.currentKind = SegmentKind::None;
   const int32_t start = inputPosition(ctx);
   if (readEntityGroups(ctx) == -1) return -1;
-  p.defaultStartWidth = e.constantWidth;
-  p.defaultEndWidth = e.constantWidth;
-  p.lineType = e.lineType;
-  p.color = e.color;
-  p.elevation = e.elevation;
-  p.thickness = e.thickness;
-  p.polylineFlags = e.flags;
-  p.closing = 0;
-  const bool closed = (p.polylineFlags & 1) != 0;
+  const bool closed = takePolylineHeader(ctx, e.constantWidth, e.constantWidth);
 
   if (closed) {
     // The closing segment leaves the last vertex: read up to it first.

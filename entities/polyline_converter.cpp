@@ -192,26 +192,31 @@ int16_t convertVertices(ConversionContext& ctx, VertexSource& source, bool close
   }
 }
 
-int16_t convertPolyline(ConversionContext& ctx) {
-  EntityState& e = ctx.entity;
+bool takePolylineHeader(ConversionContext& ctx, float startWidth, float endWidth) {
+  const EntityState& e = ctx.entity;
   PolylineState& p = ctx.polyline;
-  e.flags = 0;
-  e.radius = 0.0f;
-  e.endWidth = 0.0f;
   p.previousKind = SegmentKind::None;
   p.currentKind = SegmentKind::None;
-  const int32_t savedPosition = inputPosition(ctx);
-
-  if (readEntityGroups(ctx) == -1) return -1;
-  p.defaultStartWidth = e.radius;
-  p.defaultEndWidth = e.endWidth;
+  p.defaultStartWidth = startWidth;
+  p.defaultEndWidth = endWidth;
   p.lineType = e.lineType;
   p.color = e.color;
   p.elevation = e.elevation;
   p.thickness = e.thickness;
   p.polylineFlags = e.flags;
   p.closing = 0;
-  const bool closed = (p.polylineFlags & 1) != 0;
+  return (p.polylineFlags & 1) != 0;
+}
+
+int16_t convertPolyline(ConversionContext& ctx) {
+  EntityState& e = ctx.entity;
+  e.flags = 0;
+  e.radius = 0.0f;
+  e.endWidth = 0.0f;
+  const int32_t savedPosition = inputPosition(ctx);
+
+  if (readEntityGroups(ctx) == -1) return -1;
+  const bool closed = takePolylineHeader(ctx, e.radius, e.endWidth);
 
   if (closed) {
     // The closing segment leaves the last vertex: find it, then read the

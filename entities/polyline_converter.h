@@ -42,6 +42,11 @@ class VertexSource {
   virtual int16_t readEnd(ConversionContext& ctx) = 0;
 };
 
+// Starts a polyline from the header just read into EntityState: both slots
+// empty, the default widths given, the header's line type, colour,
+// elevation, thickness and flags taken. True when the polyline is closed.
+bool takePolylineHeader(ConversionContext& ctx, float startWidth, float endWidth);
+
 // The vertex cycles of one polyline whose header values are in
 // PolylineState: reads the first vertex from `source` and joins and writes
 // every segment. For a closed polyline `current` must start at the last
