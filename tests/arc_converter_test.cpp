@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 #include "entities/arc_tessellation.h"
@@ -80,6 +81,36 @@ TEST(ConvertArc, RaisedEndAngleCarriesOverToTheNextArc) {
   ASSERT_EQ(r.size(), 10u);
   EXPECT_EQ(r[5], rec(100, 0, 0, 2, 0, 13));
   EXPECT_EQ(r[9], rec(98, 0, 17, 6, 0, 13));  // 370 degrees, by the 0.0174532 factor
+}
+
+TEST(TessellateArcDegrees, KeptCosinesAndSinesAreThoseOfTheCurrentAngles) {
+  // One context converts the arcs one after another; for each, a fresh
+  // context computes the same arc from nothing. -0 is an angle of its own:
+  // its sine is -0.
+  struct Arc {
+    float start, end;
+    int16_t segments;
+  };
+  const Arc arcs[] = {{0, 360, 24}, {0, 360, 24}, {-0.0f, 360, 24}, {0, 360, 24},
+                      {0, 90, 24},  {0, 90, 4},   {350, 10, 4},     {0, 360, 36}};
+  ContextHarness shared;
+  for (const Arc& a : arcs) {
+    SCOPED_TRACE(testing::Message() << a.start << " to " << a.end << ", " << a.segments);
+    ContextHarness fresh;
+    for (ContextHarness* h : {&shared, &fresh}) {
+      h->ctx->run.circleSegments = a.segments;
+      float angles[2] = {a.start, a.end};
+      tessellateArcDegrees(*h->ctx, 0, 0, 10, angles, 3, 0, 0, 0);
+    }
+    const ArcAngleCache& kept = shared.ctx->arcAngles;
+    const ArcAngleCache& computed = fresh.ctx->arcAngles;
+    for (int i = 0; i <= a.segments; ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(kept.cosines[i]), std::bit_cast<uint32_t>(computed.cosines[i]))
+          << i;
+      EXPECT_EQ(std::bit_cast<uint32_t>(kept.sines[i]), std::bit_cast<uint32_t>(computed.sines[i]))
+          << i;
+    }
+  }
 }
 
 TEST(TessellateArcRadians, EndsExactlyOnTheGivenDirection) {
