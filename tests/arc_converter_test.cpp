@@ -46,6 +46,37 @@ TEST(ConvertCircle, ThreeSegmentsMakeATriangle) {
 
 TEST(ConvertCircle, RadiusZeroWritesNothing) { EXPECT_TRUE(entityRecords(circle(0)).empty()); }
 
+TEST(ConvertCircle, LargeCircleEndsShortOfItsStart) {
+  // The factor 0.0174532 leaves the last angle 0.0000333 short of a full
+  // turn: with radius 10000 the last point lies 0.33 units below the first,
+  // and with the centre at y = -0.4 the two round one unit apart.
+  const auto r = entityRecords({"0", "CIRCLE", "8", "0", "10", "0", "20", "-0.4", "40", "10000"});
+  ASSERT_EQ(r.size(), 25u);
+  EXPECT_EQ(r.front(), rec(10000, 0, 0, 2, 0, 13));
+  EXPECT_EQ(r.back(), rec(10000, 0, -1, 6, 0, 13));
+}
+
+TEST(ConvertCircle, UnknownLayerWritesNothingAndTheNextEntityConverts) {
+  const auto r = entityRecords({"0", "CIRCLE", "8", "NOWHERE", "10", "0", "20", "0", "40", "10",
+                                "0", "LINE", "8", "0", "10", "0", "20", "0", "11", "5", "21", "0"});
+  EXPECT_EQ(r, (std::vector<Record>{rec(0, 0, 0, 2, 0, 13), rec(5, 0, 0, 6, 0, 13)}));
+}
+
+TEST(ConvertArc, EdgesOutsideTheRangeSplitTheChain) {
+  // From 240 to 120 degrees through 0 around (12400, 0), radius 150, in 8
+  // edges of 30 degrees: the points at 330, 0 and 30 degrees lie beyond
+  // x = 12500. The first chain ends with the end mark at 300 degrees, a new
+  // one starts at 60 degrees.
+  RunSetup setup = unitScale();
+  setup.settings.circleSegments = 8;
+  const auto r = entityRecords({"0", "ARC", "8", "0", "10", "12400", "20", "0", "40", "150", "50",
+                                "240", "51", "120"},
+                               {{"0", 7}}, {}, setup);
+  EXPECT_EQ(r, (std::vector<Record>{rec(12325, 0, -130, 2, 0, 13), rec(12400, 0, -150, 4, 0, 13),
+                                    rec(12475, 0, -130, 6, 0, 13), rec(12475, 0, 130, 2, 0, 13),
+                                    rec(12400, 0, 150, 4, 0, 13), rec(12325, 0, 130, 6, 0, 13)}));
+}
+
 TEST(ConvertArc, AngleCases) {
   struct Case {
     const char* start;
