@@ -1,5 +1,6 @@
 #include "entities/arc_tessellation.h"
 
+#include <bit>
 #include <cmath>
 
 #include "app/conversion_context.h"
@@ -23,8 +24,12 @@ int16_t tessellateArcDegrees(ConversionContext& ctx, double cx, double cy, doubl
   const double d = a1 - a0;
   const int16_t n = ctx.run.circleSegments;
 
+  // The angles are compared bit for bit: -0 equals 0 but has a sine of its
+  // own.
   ArcAngleCache& cache = ctx.arcAngles;
-  if (!cache.valid || cache.a0 != a0 || cache.a1 != a1 || cache.segments != n || n > 36) {
+  if (!cache.valid || std::bit_cast<uint64_t>(cache.a0) != std::bit_cast<uint64_t>(a0) ||
+      std::bit_cast<uint64_t>(cache.a1) != std::bit_cast<uint64_t>(a1) || cache.segments != n ||
+      n > 36) {
     cache.valid = n <= 36;
     cache.a0 = a0;
     cache.a1 = a1;

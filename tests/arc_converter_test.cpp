@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 #include "entities/arc_tessellation.h"
@@ -45,6 +46,37 @@ TEST(ConvertCircle, ThreeSegmentsMakeATriangle) {
 
 TEST(ConvertCircle, RadiusZeroWritesNothing) { EXPECT_TRUE(entityRecords(circle(0)).empty()); }
 
+TEST(ConvertCircle, LargeCircleEndsShortOfItsStart) {
+  // The factor 0.0174532 leaves the last angle 0.0000333 short of a full
+  // turn: with radius 10000 the last point lies 0.33 units below the first,
+  // and with the centre at y = -0.4 the two round one unit apart.
+  const auto r = entityRecords({"0", "CIRCLE", "8", "0", "10", "0", "20", "-0.4", "40", "10000"});
+  ASSERT_EQ(r.size(), 25u);
+  EXPECT_EQ(r.front(), rec(10000, 0, 0, 2, 0, 13));
+  EXPECT_EQ(r.back(), rec(10000, 0, -1, 6, 0, 13));
+}
+
+TEST(ConvertCircle, UnknownLayerWritesNothingAndTheNextEntityConverts) {
+  const auto r = entityRecords({"0", "CIRCLE", "8", "NOWHERE", "10", "0", "20", "0", "40", "10",
+                                "0", "LINE", "8", "0", "10", "0", "20", "0", "11", "5", "21", "0"});
+  EXPECT_EQ(r, (std::vector<Record>{rec(0, 0, 0, 2, 0, 13), rec(5, 0, 0, 6, 0, 13)}));
+}
+
+TEST(ConvertArc, EdgesOutsideTheRangeSplitTheChain) {
+  // From 240 to 120 degrees through 0 around (12400, 0), radius 150, in 8
+  // edges of 30 degrees: the points at 330, 0 and 30 degrees lie beyond
+  // x = 12500. The first chain ends with the end mark at 300 degrees, a new
+  // one starts at 60 degrees.
+  RunSetup setup = unitScale();
+  setup.settings.circleSegments = 8;
+  const auto r = entityRecords({"0", "ARC", "8", "0", "10", "12400", "20", "0", "40", "150", "50",
+                                "240", "51", "120"},
+                               {{"0", 7}}, {}, setup);
+  EXPECT_EQ(r, (std::vector<Record>{rec(12325, 0, -130, 2, 0, 13), rec(12400, 0, -150, 4, 0, 13),
+                                    rec(12475, 0, -130, 6, 0, 13), rec(12475, 0, 130, 2, 0, 13),
+                                    rec(12400, 0, 150, 4, 0, 13), rec(12325, 0, 130, 6, 0, 13)}));
+}
+
 TEST(ConvertArc, AngleCases) {
   struct Case {
     const char* start;
@@ -80,6 +112,36 @@ TEST(ConvertArc, RaisedEndAngleCarriesOverToTheNextArc) {
   ASSERT_EQ(r.size(), 10u);
   EXPECT_EQ(r[5], rec(100, 0, 0, 2, 0, 13));
   EXPECT_EQ(r[9], rec(98, 0, 17, 6, 0, 13));  // 370 degrees, by the 0.0174532 factor
+}
+
+TEST(TessellateArcDegrees, KeptCosinesAndSinesAreThoseOfTheCurrentAngles) {
+  // One context converts the arcs one after another; for each, a fresh
+  // context computes the same arc from nothing. -0 is an angle of its own:
+  // its sine is -0.
+  struct Arc {
+    float start, end;
+    int16_t segments;
+  };
+  const Arc arcs[] = {{0, 360, 24}, {0, 360, 24}, {-0.0f, 360, 24}, {0, 360, 24},
+                      {0, 90, 24},  {0, 90, 4},   {350, 10, 4},     {0, 360, 36}};
+  ContextHarness shared;
+  for (const Arc& a : arcs) {
+    SCOPED_TRACE(testing::Message() << a.start << " to " << a.end << ", " << a.segments);
+    ContextHarness fresh;
+    for (ContextHarness* h : {&shared, &fresh}) {
+      h->ctx->run.circleSegments = a.segments;
+      float angles[2] = {a.start, a.end};
+      tessellateArcDegrees(*h->ctx, 0, 0, 10, angles, 3, 0, 0, 0);
+    }
+    const ArcAngleCache& kept = shared.ctx->arcAngles;
+    const ArcAngleCache& computed = fresh.ctx->arcAngles;
+    for (int i = 0; i <= a.segments; ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(kept.cosines[i]), std::bit_cast<uint32_t>(computed.cosines[i]))
+          << i;
+      EXPECT_EQ(std::bit_cast<uint32_t>(kept.sines[i]), std::bit_cast<uint32_t>(computed.sines[i]))
+          << i;
+    }
+  }
 }
 
 TEST(TessellateArcRadians, EndsExactlyOnTheGivenDirection) {

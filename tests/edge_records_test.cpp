@@ -95,6 +95,38 @@ TEST(EmitEdge, DroppedEdgesWriteNothing) {
   }
 }
 
+TEST(EmitEdge, DroppedEdgeInsideAnOpenChain) {
+  // A chain of one edge is open; then an edge that leaves the range. A thin
+  // one ends the chain with the end mark, and the next edge starts a new
+  // chain; a thick one stands outside chains and leaves it open.
+  struct Case {
+    const char* what;
+    float x1;
+    double elevation, thickness;
+    bool endMark;
+  };
+  const Case cases[] = {
+      {"thin, end out of range", 12500.4f, 0, 0, true},
+      {"thin, top out of range", 20, 12500, 0.4, true},
+      {"thin, NaN thickness", 20, 0, NAN, true},
+      {"thick, end out of range", 12500.4f, 0, 5, false},
+      {"thick, thickness out of range", 20, 0, 13000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContextHarness h;
+    edge(h, 0, 0, 10, 0, 3, 0, 0, 0, 1);
+    EXPECT_EQ(edge(h, 10, 0, c.x1, 0, 3, 0, c.elevation, c.thickness, 1), -1);
+    EXPECT_EQ(h.ctx->chainOpen, c.endMark ? 0 : 1);
+    edge(h, 30, 0, 40, 0, 3, 0, 0, 0, 0);
+    const std::vector<Record> thenNewChain = {rec(0, 0, 0, 2, 0, 9), rec(10, 0, 0, 6, 0, 9),
+                                              rec(30, 0, 0, 2, 0, 9), rec(40, 0, 0, 6, 0, 9)};
+    const std::vector<Record> stillOpen = {rec(0, 0, 0, 2, 0, 9), rec(10, 0, 0, 4, 0, 9),
+                                           rec(40, 0, 0, 6, 0, 9)};
+    EXPECT_EQ(h.written(), c.endMark ? thenNewChain : stillOpen);
+  }
+}
+
 TEST(EmitEdge, ThickEdgeIsAVerticalFaceWithItsNormal) {
   ContextHarness h;
   EXPECT_EQ(edge(h, 0, 0, 100, 0, 3, 2, 10, 20.4), 1);

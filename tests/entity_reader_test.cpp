@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "entities/block_transform.h"
 #include "entities/entity_reader.h"
 #include "tests/conversion_fixture.h"
@@ -66,19 +68,71 @@ TEST(ReadEntityGroups, FrozenLayerIsUnknown) {
                   .empty());
 }
 
-TEST(ReadEntityGroups, LayerZeroInsideABlockTakesTheInsertLayer) {
-  ContextHarness h;
-  ConversionContext& ctx = *h.ctx;
-  ctx.transform.insideBlock = 1;
-  ctx.transform.insertLayerColor = 2;
-  ctx.transform.insertLayerLineType = 4;
-  ctx.transform.blockColor = 5;
-  MemorySource text(dxfText({"8", "0", "62", "0", "0", "ENDBLK"}));
-  ctx.input.attach(&text);
-  ASSERT_EQ(readEntityGroups(ctx), 1);
-  EXPECT_EQ(ctx.entity.color, 5);
-  EXPECT_EQ(ctx.entity.lineType, 4);
-  EXPECT_EQ(ctx.entity.groupValue, "ENDBLK");
+TEST(ReadEntityGroups, InsideABlock) {
+  // The INSERT's layer has colour 2 and line type 4 (DASHDOT); the layer
+  // table is empty.
+  struct Case {
+    const char* what;
+    std::vector<std::string> groups;  // before the next entity's group 0
+    int16_t blockColor, blockLineType;
+    int16_t result, color, lineType;
+  };
+  const Case cases[] = {
+      {"layer 0 takes the INSERT's layer", {"8", "0"}, 5, 3, 1, 2, 4},
+      {"BYBLOCK takes the block values", {"8", "0", "62", "0", "6", "BYBLOCK"}, 5, 3, 1, 5, 3},
+      {"BYBLOCK block values of BYLAYER go on to the layer", {"8", "0", "62", "0", "6", "BYBLOCK"},
+       256, 256, 1, 2, 4},
+      // An unknown layer leaves the layer values as they were (0 at the
+      // start); colour and line type are resolved all the same.
+      {"unknown layer", {"8", "NOWHERE", "62", "0"}, 5, 3, -1, 5, 0},
+      {"unknown then layer 0", {"8", "NOWHERE", "8", "0"}, 5, 3, -1, 2, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContextHarness h;
+    ConversionContext& ctx = *h.ctx;
+    ctx.transform.insideBlock = 1;
+    ctx.transform.insertLayerColor = 2;
+    ctx.transform.insertLayerLineType = 4;
+    ctx.transform.blockColor = c.blockColor;
+    ctx.transform.blockLineType = c.blockLineType;
+    std::vector<std::string> lines = c.groups;
+    lines.insert(lines.end(), {"0", "ENDBLK"});
+    MemorySource text(dxfText(lines));
+    ctx.input.attach(&text);
+    EXPECT_EQ(readEntityGroups(ctx), c.result);
+    EXPECT_EQ(ctx.entity.color, c.color);
+    EXPECT_EQ(ctx.entity.lineType, c.lineType);
+    EXPECT_EQ(ctx.entity.groupCode, 0);
+    EXPECT_EQ(ctx.entity.groupValue, "ENDBLK");
+  }
+}
+
+TEST(ReadEntityGroups, TwoLayerGroups) {
+  // A LINE with two group 8, then a LINE without one, which keeps the layer
+  // values the first left. Layers WALLS (colour 2, code 8) and ROOF (colour
+  // 3, code 9).
+  struct Case {
+    const char* first;
+    const char* second;
+    std::vector<int> colourCodes;  // of the records written
+  };
+  const Case cases[] = {
+      {"WALLS", "ROOF", {9, 9, 9, 9}},
+      {"ROOF", "WALLS", {8, 8, 8, 8}},
+      {"NOWHERE", "WALLS", {8, 8}},  // the first LINE is dropped
+      {"WALLS", "NOWHERE", {8, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + ", " + c.second);
+    const auto r = entityRecords({"0", "LINE", "8", c.first, "8", c.second, "10", "0", "20", "0",
+                                  "11", "5", "21", "0", "0", "LINE", "10", "0", "20", "9", "11",
+                                  "5", "21", "9"},
+                                 {{"0", 7}, {"WALLS", 2}, {"ROOF", 3}});
+    std::vector<int> codes;
+    for (const Record& x : r) codes.push_back(x.attribute & 15);
+    EXPECT_EQ(codes, c.colourCodes);
+  }
 }
 
 TEST(DispatchEntities, StructureFaultsInTheEntitiesSection) {
@@ -149,6 +203,29 @@ TEST(TransformPoints, Cases) {
     EXPECT_NEAR(ys[0], c.ey, 1e-4);
     EXPECT_EQ(z, c.ez);
     EXPECT_EQ(thickness, c.eThickness);
+  }
+}
+
+TEST(TransformPoints, KeptCosineAndSineFollowTheRotation) {
+  // One transform turned by one rotation after another gives, bit for bit,
+  // what a fresh transform with that rotation gives.
+  const float rotations[] = {0.3f, -0.0f, 0.0f, 1.570788f, 1.570788f, -0.0f, 0.3f};
+  InsertTransform shared;
+  shared.offsetY = -0.0f;  // so that the sign of a zero sine shows
+  for (const float rotation : rotations) {
+    SCOPED_TRACE(rotation);
+    shared.rotation = rotation;
+    InsertTransform fresh;
+    fresh.offsetY = -0.0f;
+    fresh.rotation = rotation;
+    float xs[2] = {3, -0.0f}, ys[2] = {-0.0f, 0}, z = 0, h = 0;
+    float fx[2] = {3, -0.0f}, fy[2] = {-0.0f, 0}, fz = 0, fh = 0;
+    transformPoints(shared, xs, ys, z, h, 2);
+    transformPoints(fresh, fx, fy, fz, fh, 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(xs[i]), std::bit_cast<uint32_t>(fx[i])) << i;
+      EXPECT_EQ(std::bit_cast<uint32_t>(ys[i]), std::bit_cast<uint32_t>(fy[i])) << i;
+    }
   }
 }
 

@@ -35,16 +35,14 @@ TEST(DrawQuad, ExtrusionRecordTruncatesTheThickness) {
     double thickness;
     Record extrusion;
   };
-  const Case cases[] = {{12.7, rec(12, 3, 0, 5, 0, 9)}, {-3.2, rec(0, 3, 0, 5, 0, 9)}};
+  // Words x, height, y: the thickness, minus a negative thickness, 0.
+  const Case cases[] = {{12.7, rec(12, 0, 0, 5, 0, 9)}, {-3.2, rec(0, 3, 0, 5, 0, 9)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.thickness);
     ContextHarness h;
     const auto r = quad(h, {0, 0, 10, 0, 10, 5, 0, 5}, 0, c.thickness);
     ASSERT_EQ(r.size(), 6u);
-    // Words x, height, y: the thickness, minus a negative thickness, 0.
-    EXPECT_EQ(r[4].x, c.thickness > 0 ? 12 : 0);
-    EXPECT_EQ(r[4].height, c.thickness < 0 ? 3 : 0);
-    EXPECT_EQ(r[4].y, 0);
+    EXPECT_EQ(r[4], c.extrusion);
   }
 }
 
@@ -61,6 +59,46 @@ TEST(DrawQuad, CornersSnappingTogetherLeaveATriangle) {
   EXPECT_EQ(r[0], rec(0, 0, 0, 3, 0, 9));
   EXPECT_EQ(r[1], rec(10, 0, 10, 5, 0, 9));
   EXPECT_EQ(r[2], rec(0, 0, 10, 5, 0, 9));
+}
+
+TEST(DrawQuad, RepeatedAndCollinearCornersAcrossTheWrapRound) {
+  struct Case {
+    const char* what;
+    std::initializer_list<float> xy;
+    std::vector<std::pair<int, int>> corners;  // of the face written
+  };
+  const Case cases[] = {
+      {"last corner repeats the first", {0, 0, 10, 0, 10, 10, 0, 0}, {{0, 0}, {10, 0}, {10, 10}}},
+      {"middle corners repeat", {0, 0, 10, 0, 10, 0, 10, 10}, {{0, 0}, {10, 0}, {10, 10}}},
+      // Corners 3, 0 and 1 lie on y = 0 with corner 0 in the middle: the
+      // test that wraps round from corner 3 removes corner 0.
+      {"first corner between the last and the second", {5, 0, 10, 0, 5, 10, 0, 0},
+       {{10, 0}, {5, 10}, {0, 0}}},
+      // Corner 1 lies on the line through corners 0 and 2, off the segment:
+      // corner 2 is the middle one and goes.
+      {"middle of three along the line goes", {0, 0, 20, 20, 10, 10, 0, 10},
+       {{0, 0}, {20, 20}, {0, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContextHarness h;
+    const auto r = quad(h, c.xy);
+    ASSERT_EQ(r.size(), c.corners.size() + 2);
+    for (size_t i = 0; i < c.corners.size(); ++i) {
+      EXPECT_EQ(r[i], rec(static_cast<int16_t>(c.corners[i].first), 0,
+                          static_cast<int16_t>(c.corners[i].second), i == 0 ? 3 : 5, 0, 9))
+          << i;
+    }
+  }
+}
+
+TEST(DrawQuad, FaceRecordsCarryTheEdgeFlag) {
+  ContextHarness h;
+  h.ctx->run.edgeFlag = true;
+  const auto r = quad(h, {0, 0, 10, 0, 10, 5, 0, 5}, 0, 0, 1);
+  ASSERT_EQ(r.size(), 6u);
+  for (const Record& x : r) EXPECT_EQ((x.attribute >> 4) & 15, 1);
+  EXPECT_EQ(r[5], rec(0, 16384, 0, 7, 1, 7));
 }
 
 TEST(DrawQuad, OneCornerOrOutOfRangeWritesNothing) {

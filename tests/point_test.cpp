@@ -7,10 +7,13 @@
 namespace tarnovex::test {
 namespace {
 
-// A drawing whose HEADER sets $PDMODE and $PDSIZE, with one POINT at (100, 100).
-std::vector<Record> pointRecords(const char* mode, const char* size, int segments = 4) {
-  std::vector<std::string> lines = drawingLines(
-      {"0", "POINT", "8", "0", "10", "100", "20", "100"}, layerTable({{"0", 7}}));
+// A drawing whose HEADER sets $PDMODE and $PDSIZE, with one POINT at (100, 100)
+// and the further groups given.
+std::vector<Record> pointRecords(const char* mode, const char* size, int segments = 4,
+                                 const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> point = {"0", "POINT", "8", "0", "10", "100", "20", "100"};
+  point.insert(point.end(), extra.begin(), extra.end());
+  std::vector<std::string> lines = drawingLines(point, layerTable({{"0", 7}}));
   // Insert the point variables before the HEADER's ENDSEC.
   std::vector<std::string> vars = {"9", "$PDMODE", "70", mode, "9", "$PDSIZE", "40", size};
   lines.insert(lines.begin() + 16, vars.begin(), vars.end());
@@ -63,6 +66,17 @@ TEST(ConvertPoint, CircleAndPlus) {
   ASSERT_EQ(r.size(), 5u + 4u);
   EXPECT_EQ(r[0], rec(102, 0, 100, 2, 0, 13));  // radius 8 / 4
   EXPECT_EQ(r[5], rec(100, 0, 96, 2, 0, 13));
+}
+
+TEST(ConvertPoint, CircleKeepsTheLineTypeAndMarkersAreContinuous) {
+  // Mode 34 on a DASHED point with colour 1: the circle's records carry line
+  // type 3, the plus's records line type 0.
+  const auto r = pointRecords("34", "8", 4, {"6", "DASHED", "62", "1"});
+  ASSERT_EQ(r.size(), 5u + 4u);
+  for (size_t i = 0; i < r.size(); ++i) {
+    EXPECT_EQ((r[i].attribute >> 4) & 15, i < 5 ? 3 : 0) << i;
+    EXPECT_EQ(r[i].attribute & 15, 7) << i;
+  }
 }
 
 }  // namespace

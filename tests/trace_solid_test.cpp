@@ -50,6 +50,14 @@ TEST(ConvertSolid, Cases) {
        {{{0, 0}, {10, 0}, {5, 3}}, {{10, 5}, {0, 5}, {5, 3}}}},
       {"corners 3 and 4 equal: a triangle", {0, 0, 10, 0, 5, 8, 5, 8},
        {{{0, 0}, {10, 0}, {5, 8}}}},
+      // The lines through 1-3 and 4-2 cross at (5, 12.5), off both edges.
+      {"trapezoid is written whole", {0, 0, 10, 0, 2, 5, 8, 5},
+       {{{0, 0}, {2, 5}, {8, 5}, {10, 0}}}},
+      // Outline 1-3-4-2: (0,0) (10,0) (8,4) (-6,-2). The line of edge 1-3
+      // (y = 0) cuts edge 4-2 at (-1.33, 0), which snaps to (-1, 0).
+      {"concave outline splits where an edge's line cuts the other edge",
+       {0, 0, -6, -2, 10, 0, 8, 4},
+       {{{0, 0}, {-6, -2}, {-1, 0}}, {{10, 0}, {8, 4}, {-1, 0}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
