@@ -102,6 +102,12 @@ int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
     }
     if (lf == nullptr) {
       position_ += stop - begin;
+      // An input without line ends (a device such as /dev/zero) would
+      // otherwise be read for ever inside one line.
+      if (position_ > kPositionLimit) {
+        throw ConversionError(FailureReport{ErrorCode::InputTooLong,
+                                            "the DXF file is longer than 2147483392 bytes", start});
+      }
       continue;
     }
     position_ += (lf - begin) + 1;
