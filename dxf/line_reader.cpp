@@ -8,7 +8,7 @@
 namespace tarnovex {
 
 LineReader::LineReader() {
-  for (Page& page : pages_) page.data = std::make_unique<char[]>(kPageSize);
+  for (Page& page : pages_) page.data = std::make_unique_for_overwrite<char[]>(kPageSize);
 }
 
 void LineReader::attach(ByteSource* source) {
