@@ -181,6 +181,14 @@ void checkOutcome(const Run& run, std::ostringstream& problems) {
   if (!run.outcome.completed && run.outcome.failure.cause.empty()) {
     problems << "a failed conversion has no cause\n";
   }
+  // The diagnostic quotes input text on the terminal: it must stay one line
+  // without control characters.
+  for (const char c : diagnostic(run.outcome, "in.dxf")) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) {
+      problems << "the diagnostic holds the control character " << static_cast<int>(c) << "\n";
+      break;
+    }
+  }
 }
 
 }  // namespace
@@ -189,6 +197,7 @@ std::string convertAndCheck(const uint8_t* data, size_t size) {
   const RunRequest request =
       readRequest(std::string_view(reinterpret_cast<const char*>(data), size));
   std::ostringstream problems;
+  if (runSummary(request.options).empty()) problems << "the run summary is empty\n";
   const Run sound = runConversion(request, SIZE_MAX);
   checkOutcome(sound, problems);
   checkOutput(sound, problems);

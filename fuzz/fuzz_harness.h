@@ -28,8 +28,9 @@ inline constexpr int64_t kGroupBudget = 200000;
 // header text, known record kinds and coordinates within the ORV range; the
 // chains and faces are closed (only the last one may be cut short by a
 // failure); a completed conversion carries no failure and a failed one has a
-// cause; with a failing output, the bytes are a prefix of what the same
-// conversion writes to an output that does not fail.
+// cause; the diagnostic is one line without control characters; with a
+// failing output, the bytes are a prefix of what the same conversion writes
+// to an output that does not fail.
 // Returns an empty string when every check held, else what failed.
 std::string convertAndCheck(const uint8_t* data, size_t size);
 

@@ -384,7 +384,7 @@ TEST(Robustness, EscOnTheTerminalEndsAHugeArrayPromptly) {
   for (const bool unknownInnerLayer : {false, true}) {
     SCOPED_TRACE(unknownInnerLayer ? "headers only" : "lines");
     PseudoTerminal terminal;
-    ASSERT_TRUE(terminal.ok());
+    if (!terminal.ok()) GTEST_SKIP() << "no pseudo-terminal can be opened here";
     const tcflag_t before = terminal.localModes();
     ScratchDir dir;
     dir.write("in.dxf", hostileArrayDrawing(unknownInnerLayer));
