@@ -133,8 +133,9 @@ void checkOutput(const Run& run, std::ostringstream& problems) {
   int64_t headerBytes = 0;
   for (const tools::OrvHeader& header : file.headers) {
     headerBytes += static_cast<int64_t>(header.size);
-    for (const auto* notes : {&header.signatureNotes, &header.scaleLineNotes, &header.setupLineNotes,
-                              &header.fixedLineNotes, &header.wordTableNotes}) {
+    for (const auto* notes : {&header.signatureNotes, &header.scaleLineNotes,
+                              &header.setupLineNotes, &header.fixedLineNotes,
+                              &header.wordTableNotes}) {
       for (const std::string& note : *notes) {
         problems << "header at offset " << header.offset << ": " << note << "\n";
       }

@@ -113,7 +113,7 @@ TEST(Robustness, ProgramOnEveryLineCutOfTheExample) {
     } else {
       ASSERT_EQ(results[i].err, diagnostic(inMemory.outcome, "cut" + n + ".dxf") + "\n");
     }
-    ASSERT_EQ(dir.read("cut" + n + ".orv"), inMemory.orv);
+    ASSERT_TRUE(dir.read("cut" + n + ".orv") == inMemory.orv) << "the ORV file differs";
   }
 }
 
@@ -183,7 +183,8 @@ TEST(Robustness, DrawingCutInsideThreeLevelsOfInsert) {
     const std::string n = std::to_string(i);
     EXPECT_EQ(results[i].status, 2);
     EXPECT_EQ(results[i].err.rfind("tarnovex: cut" + n + ".dxf: line ", 0), 0u) << results[i].err;
-    EXPECT_EQ(dir.read("cut" + n + ".orv"), convertText(dxf.substr(0, cuts[i]), unitScale()).orv);
+    const std::string expected = convertText(dxf.substr(0, cuts[i]), unitScale()).orv;
+    EXPECT_TRUE(dir.read("cut" + n + ".orv") == expected) << "the ORV file differs";
   }
 }
 
@@ -215,7 +216,7 @@ TEST(Robustness, LineEndsOtherThanCrLf) {
     const ConvertedText inMemory = convertText(c.dxf);
     EXPECT_FALSE(inMemory.outcome.completed);
     EXPECT_EQ(r.err, diagnostic(inMemory.outcome, "in.dxf") + "\n");
-    EXPECT_EQ(dir.read("out.orv"), inMemory.orv);
+    EXPECT_TRUE(dir.read("out.orv") == inMemory.orv) << "the ORV file differs";
   }
 }
 
@@ -231,6 +232,30 @@ TEST(Robustness, UnreadableInput) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "tarnovex: in.dxf: cannot open the DXF file: Permission denied\n");
   EXPECT_FALSE(dir.exists("out.orv"));
+}
+
+TEST(Robustness, ClosedStandardStreamsDoNotReachTheOrvFile) {
+  // Started with some of its standard streams closed, the program must not
+  // let the run summary, the group counter or the diagnostic land in the
+  // files it opens in their place.
+  const std::string dxf = exampleDrawing();
+  const std::string cut = dxf.substr(0, dxf.size() / 2);
+  struct Case {
+    const char* closing;
+    const std::string* drawing;
+    int status;
+  };
+  const Case cases[] = {{"<&- >&-", &dxf, 0}, {">&- 2>&-", &cut, 2}, {"<&- >&- 2>&-", &cut, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closing);
+    ScratchDir dir;
+    dir.write("in.dxf", *c.drawing);
+    const std::string command = std::string("exec \"$0\" in.dxf out.orv -S -T ") + c.closing;
+    const ProcessResult r = runProgram("/bin/sh", {"-c", command, TARNOVEX_BINARY}, dir.path());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(dir.read("out.orv") == convertText(*c.drawing).orv) << "the ORV file differs";
+    EXPECT_EQ(dir.read("in.dxf"), *c.drawing);
+  }
 }
 
 TEST(Robustness, InputWithoutLineEndsFromADevice) {
@@ -422,7 +447,7 @@ TEST(Robustness, EscInAFileOnStandardInputIsNotAKeyPress) {
   const ProcessResult r = program.finish(60.0);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(dir.read("out.orv"), convertText(exampleDrawing()).orv);
+  EXPECT_TRUE(dir.read("out.orv") == convertText(exampleDrawing()).orv) << "the ORV file differs";
 }
 
 }  // namespace
