@@ -12,7 +12,7 @@ namespace tarnovex::fuzz {
 // Groups one input may read: a few hundred bytes can ask for 10^18 block
 // instances, so the work is capped here rather than by a time-out. Using it
 // up ends the conversion like ESC.
-inline constexpr int64_t kGroupBudget = 200000;
+inline constexpr int64_t kGroupBudget = 50000;
 
 // Converts `data` into memory and checks the result.
 //

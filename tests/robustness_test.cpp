@@ -118,12 +118,20 @@ TEST(Robustness, ProgramOnEveryLineCutOfTheExample) {
 }
 
 // Block C draws a LINE and an ARC; B inserts C as a 2 x 2 array; A inserts B
-// rotated; the ENTITIES section inserts A twice, then draws a LINE.
-std::string threeDeepDrawing() {
-  const std::vector<std::string> blocks = {
+// rotated; the ENTITIES section inserts A twice, then draws a LINE. With
+// `unendedPolyline` block C ends with a POLYLINE that has no SEQEND.
+std::string threeDeepDrawing(bool unendedPolyline = false) {
+  std::vector<std::string> polyline;
+  if (unendedPolyline) {
+    polyline = {"0", "POLYLINE", "8", "0", "66", "1", "0", "VERTEX", "8", "0", "10", "0",
+                "20", "0", "0", "VERTEX", "8", "0", "10", "5", "20", "5"};
+  }
+  std::vector<std::string> blocks = {
       "0", "BLOCK", "8", "0", "2", "C", "70", "0", "10", "0", "20", "0",
       "0", "LINE", "8", "0", "10", "0", "20", "0", "11", "10", "21", "0",
-      "0", "ARC", "8", "0", "10", "0", "20", "0", "40", "5", "50", "0", "51", "90",
+      "0", "ARC", "8", "0", "10", "0", "20", "0", "40", "5", "50", "0", "51", "90"};
+  blocks.insert(blocks.end(), polyline.begin(), polyline.end());
+  blocks.insert(blocks.end(), {
       "0", "ENDBLK",
       "0", "BLOCK", "8", "0", "2", "B", "70", "0", "10", "0", "20", "0",
       "0", "INSERT", "8", "0", "2", "C", "10", "20", "20", "0", "70", "2", "71", "2", "44", "30",
@@ -131,7 +139,7 @@ std::string threeDeepDrawing() {
       "0", "ENDBLK",
       "0", "BLOCK", "8", "0", "2", "A", "70", "0", "10", "0", "20", "0",
       "0", "INSERT", "8", "0", "2", "B", "10", "100", "20", "100", "50", "90",
-      "0", "ENDBLK"};
+      "0", "ENDBLK"});
   const std::vector<std::string> entities = {
       "0", "INSERT", "8", "0", "2", "A", "10", "500", "20", "500",
       "0", "INSERT", "8", "0", "2", "A", "10", "900", "20", "500", "41", "2",
@@ -186,6 +194,32 @@ TEST(Robustness, DrawingCutInsideThreeLevelsOfInsert) {
     const std::string expected = convertText(dxf.substr(0, cuts[i]), unitScale()).orv;
     EXPECT_TRUE(dir.read("cut" + n + ".orv") == expected) << "the ORV file differs";
   }
+}
+
+TEST(Robustness, PolylineWithoutSeqendThreeInsertsDeepReadsToTheEnd) {
+  // The BLOCKS section passes over the unended POLYLINE up to its ENDBLK; its
+  // first conversion, three INSERT levels down, takes every group after it
+  // as part of it and meets the end of the input there.
+  const std::string dxf = threeDeepDrawing(true);
+  const ConvertedText inMemory = convertText(dxf, unitScale());
+  EXPECT_FALSE(inMemory.outcome.completed);
+  EXPECT_EQ(inMemory.errorCode, ErrorCode::InputReadFailed);
+  // The 20 records of the first instance of C (the LINE and the ARC edges
+  // long enough to keep) come first, as without the POLYLINE; what follows
+  // are the POLYLINE's segments, its vertices taken from whatever groups
+  // came after it.
+  const ConvertedText whole = convertText(threeDeepDrawing(), unitScale());
+  const size_t firstInstance = orvHeaderSize(whole.orv) + 20 * 8;
+  ASSERT_GT(inMemory.orv.size(), firstInstance);
+  EXPECT_TRUE(inMemory.orv.compare(0, firstInstance, whole.orv, 0, firstInstance) == 0);
+  EXPECT_EQ((inMemory.orv.size() - orvHeaderSize(inMemory.orv)) % 8, 0u);
+
+  ScratchDir dir;
+  dir.write("in.dxf", dxf);
+  const ProcessResult r = runTarnovex({"in.dxf", "out.orv", "-A", "7"}, dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, diagnostic(inMemory.outcome, "in.dxf") + "\n");
+  EXPECT_TRUE(dir.read("out.orv") == inMemory.orv) << "the ORV file differs";
 }
 
 TEST(Robustness, LineEndsOtherThanCrLf) {
@@ -330,9 +364,10 @@ TEST(Robustness, SignalsEndAHugeArrayPromptlyAndItsMemoryStaysFlat) {
         TARNOVEX_BINARY, std::vector<std::string>{"in.dxf", "out.orv"}, dirs.back()->path()));
     ASSERT_TRUE(programs.back()->started());
   }
+  // Sampled well after the start, once the array runs, and again later.
   long early[kCases];
   long late[kCases];
-  sleepSeconds(0.5);
+  sleepSeconds(1.0);
   for (size_t i = 0; i < kCases; ++i) early[i] = peakMemoryKb(programs[i]->pid());
   sleepSeconds(1.5);
   for (size_t i = 0; i < kCases; ++i) late[i] = peakMemoryKb(programs[i]->pid());
@@ -344,7 +379,7 @@ TEST(Robustness, SignalsEndAHugeArrayPromptlyAndItsMemoryStaysFlat) {
     ASSERT_GT(early[i], 0);
     // Nothing is allocated per instance: the peak does not move.
     EXPECT_LE(late[i], early[i] + 256)
-        << early[i] << " kB after 0.5 s, " << late[i] << " kB after 2 s";
+        << early[i] << " kB after 1 s, " << late[i] << " kB after 2.5 s";
 
     program.sendSignal(cases[i].signal);
     const auto sent = std::chrono::steady_clock::now();
