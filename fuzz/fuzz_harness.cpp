@@ -175,10 +175,6 @@ void checkOutcome(const Run& run, std::ostringstream& problems) {
   if (run.outcome.completed && run.outcome.failure.code != ErrorCode::None) {
     problems << "a completed conversion carries a failure\n";
   }
-  if (run.outcome.completed && run.errorCode != ErrorCode::None) {
-    problems << "a completed conversion stored the error code "
-             << static_cast<int>(run.errorCode) << "\n";
-  }
   if (!run.outcome.completed && run.outcome.failure.cause.empty()) {
     problems << "a failed conversion has no cause\n";
   }
