@@ -39,8 +39,11 @@ void checkUserAbort(ConversionContext& ctx) {
     fatal(ctx, ErrorCode::UserAbort, "the conversion was interrupted");
   }
   // A key press cannot be told apart from one a few hundred groups later, and
-  // asking the terminal costs a system call.
-  if ((ctx.abortPolls++ & 255u) != 0) return;
+  // asking the terminal costs a system call. Entities of many groups (or block
+  // headers read for instances that draw nothing) make the calls rare, so the
+  // keyboard is asked at least every few thousand groups as well.
+  if ((ctx.abortPolls++ & 255u) != 0 && ctx.groupsRead - ctx.groupsAtLastPoll < 4096) return;
+  ctx.groupsAtLastPoll = ctx.groupsRead;
   int key = ctx.console->pollKey();
   while (key >= 0) {
     if (key == 27) fatal(ctx, ErrorCode::UserAbort, "the conversion was stopped with ESC");

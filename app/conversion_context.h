@@ -55,6 +55,7 @@ struct ConversionContext {
   int64_t codeLinePosition = 0;   // where the last group's code line began
   int64_t valueLinePosition = 0;  // where its value line began
   uint32_t abortPolls = 0;
+  int64_t groupsAtLastPoll = 0;  // groupsRead when the keyboard was last asked
 
   OutputSink* output;
   Console* console;

@@ -1,5 +1,8 @@
 // tarnovex: converts a DXF drawing into an ORV wire-frame model.
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,8 +11,23 @@
 #include "app/console.h"
 #include "app/converter.h"
 
+namespace {
+
+// A standard stream that was closed when the program started would hand its
+// number to the DXF or ORV file, and the console text would go into that file.
+void keepStandardStreamsOpen() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      if (open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) return;
+    }
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace tarnovex;
+  keepStandardStreamsOpen();
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
   const CommandLine commandLine = parseCommandLine(words);

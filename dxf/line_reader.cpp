@@ -9,7 +9,7 @@
 namespace tarnovex {
 
 LineReader::LineReader() {
-  for (Page& page : pages_) page.data = std::make_unique<char[]>(kPageSize);
+  for (Page& page : pages_) page.data = std::make_unique_for_overwrite<char[]>(kPageSize);
 }
 
 void LineReader::attach(ByteSource* source) {
@@ -204,6 +204,12 @@ int64_t LineReader::readLineSlow(GroupText& text, bool lfEndsLine) {
     }
     if (lf == nullptr) {
       position_ += stop - begin;
+      // An input without line ends (a device such as /dev/zero) would
+      // otherwise be read for ever inside one line.
+      if (position_ > kPositionLimit) {
+        throw ConversionError(FailureReport{ErrorCode::InputTooLong,
+                                            "the DXF file is longer than 2147483392 bytes", start});
+      }
       continue;
     }
     position_ += (lf - begin) + 1;

@@ -59,9 +59,14 @@ void expandInstances(ConversionContext& ctx, int32_t blockPosition, int16_t colu
                      float columnStep, float rowStep) {
   EntityState& e = ctx.entity;
   InsertTransform& t = ctx.transform;
+  // No rows: nothing to draw, and no reason to step through the columns.
+  if (rows <= 0) return;
   for (int column = 0; column < columns; ++column) {
     const float columnOffsetY = t.offsetY;
     for (int row = 0; row < rows; ++row) {
+      // ESC is noticed at every instance, also when its block header fails
+      // and no entity of it is read.
+      checkUserAbort(ctx);
       seekInput(ctx, blockPosition);
       e.pointX[0] = 0.0f;
       e.pointY[0] = 0.0f;

@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_harness.h"
 
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -9,44 +10,95 @@
 #include "app/converter.h"
 #include "dxf/byte_source.h"
 #include "orv/output_sink.h"
+#include "orv/record_format.h"
+#include "tools/orv_model.h"
+#include "tools/orv_reader.h"
 
 namespace tarnovex::fuzz {
 
 namespace {
 
-std::vector<std::string> optionWords(std::string_view line) {
-  std::vector<std::string> words = {"in.dxf", "out.orv"};
-  std::string word;
-  for (char c : line) {
-    if (c == ' ' || c == '\t' || c == '\r') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
+// What the first line of the input asks for.
+struct RunRequest {
+  ConversionOptions options;
+  size_t outputLimit = SIZE_MAX;
+  int escAtPoll = 0;  // 0: no ESC
+  std::string dxf;
+};
+
+// Leading decimal digits of `text`, at most 9 of them (0 when none).
+int64_t digitsValue(std::string_view text) {
+  int64_t value = 0;
+  for (size_t i = 0; i < text.size() && i < 9 && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
   }
-  if (!word.empty()) words.push_back(word);
-  return words;
+  return value;
 }
 
-}  // namespace
-
-std::string convertAndCheck(const uint8_t* data, size_t size) {
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  ConversionOptions options;
+RunRequest readRequest(std::string_view input) {
+  RunRequest request;
   if (input.substr(0, 2) == "#!") {
     const size_t end = input.find('\n');
-    const std::string_view line = input.substr(2, end == std::string_view::npos ? input.size() - 2 : end - 2);
-    const CommandLine commandLine = parseCommandLine(optionWords(line));
-    if (commandLine.ok) options = commandLine.options;
+    const std::string_view line =
+        input.substr(2, end == std::string_view::npos ? input.size() - 2 : end - 2);
+    std::vector<std::string> words = {"in.dxf", "out.orv"};
+    std::string word;
+    auto take = [&]() {
+      if (word.size() >= 2 && word[0] == '%' && word[1] == 'w') {
+        request.outputLimit = static_cast<size_t>(digitsValue(std::string_view(word).substr(2)));
+      } else if (word.size() >= 2 && word[0] == '%' && word[1] == 'e') {
+        request.escAtPoll = static_cast<int>(digitsValue(std::string_view(word).substr(2)));
+      } else if (!word.empty()) {
+        words.push_back(word);
+      }
+      word.clear();
+    };
+    for (char c : line) {
+      if (c == ' ' || c == '\t' || c == '\r') take();
+      else word += c;
+    }
+    take();
+    const CommandLine commandLine = parseCommandLine(words);
+    if (commandLine.ok) request.options = commandLine.options;
     input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
   }
+  request.dxf = std::string(input);
+  return request;
+}
 
-  MemorySource source{std::string(input)};
-  MemorySink sink;
-  SilentConsole console;
+// A keyboard on which ESC is waiting from one look on.
+class ScriptedConsole : public Console {
+ public:
+  explicit ScriptedConsole(int escAtPoll) : escAtPoll_(escAtPoll) {}
+  void print(std::string_view) override {}
+  int pollKey() override {
+    if (escAtPoll_ <= 0) return -1;
+    ++polls_;
+    if (polls_ < escAtPoll_) return -1;
+    if (polls_ == escAtPoll_) return 'x';  // another key first: dropped
+    return 27;
+  }
+
+ private:
+  int escAtPoll_;
+  int polls_ = 0;
+};
+
+struct Run {
+  ConversionOutcome outcome;
+  ErrorCode errorCode = ErrorCode::None;
+  std::string orv;
+  int64_t headerBytes = 0;
+};
+
+Run runConversion(const RunRequest& request, size_t outputLimit) {
+  MemorySource source{request.dxf};
+  MemorySink sink(outputLimit);
+  ScriptedConsole console(request.escAtPoll);
   auto ctx = std::make_unique<ConversionContext>(source, sink, console);
+  const ConversionOptions& options = request.options;
   ctx->run.unitsFlag = options.unitsFlag;
+  ctx->run.traceFlag = options.traceFlag;
   ctx->run.modern = options.modern;
   ctx->run.groupBudget = kGroupBudget;
   ConversionSettings settings;
@@ -54,19 +106,116 @@ std::string convertAndCheck(const uint8_t* data, size_t size) {
   settings.areaCode = options.areaCode;
   settings.edgeFlag = options.edgeFlag;
   settings.zoom = static_cast<double>(options.zoom);
-  const ConversionOutcome outcome = convert(*ctx, settings);
+  Run run;
+  run.outcome = convert(*ctx, settings);
+  run.errorCode = ctx->run.errorCode;
+  run.orv = sink.bytes();
+  run.headerBytes = ctx->run.headerBytes;
+  return run;
+}
 
-  std::ostringstream problems;
-  const int64_t body = sink.size() - ctx->run.headerBytes;
-  if (body < 0 || body % 8 != 0) {
-    problems << "the output is not whole records after the header: " << sink.size()
-             << " bytes, of them " << ctx->run.headerBytes << " header bytes\n";
+bool wordWithin(int16_t word, int limit) { return word >= -limit && word <= limit; }
+
+// The checks on what a conversion to a sound output wrote.
+void checkOutput(const Run& run, std::ostringstream& problems) {
+  const int64_t size = static_cast<int64_t>(run.orv.size());
+  const int64_t body = size - run.headerBytes;
+  if (body < 0 || body % orv::kRecordSize != 0) {
+    problems << "the output is not whole records after the header: " << size << " bytes, of them "
+             << run.headerBytes << " header bytes\n";
+    return;
   }
-  if (outcome.completed && outcome.failure.code != ErrorCode::None) {
+  const tools::OrvFile file = tools::readOrv(run.orv);
+  if (file.error) {
+    problems << "the output does not read back: " << file.error->message << "\n";
+    return;
+  }
+  int64_t headerBytes = 0;
+  for (const tools::OrvHeader& header : file.headers) {
+    headerBytes += static_cast<int64_t>(header.size);
+    for (const auto* notes : {&header.signatureNotes, &header.scaleLineNotes,
+                              &header.setupLineNotes, &header.fixedLineNotes,
+                              &header.wordTableNotes}) {
+      for (const std::string& note : *notes) {
+        problems << "header at offset " << header.offset << ": " << note << "\n";
+      }
+    }
+  }
+  if (headerBytes != run.headerBytes) {
+    problems << "the headers found hold " << headerBytes << " bytes, the run counted "
+             << run.headerBytes << "\n";
+  }
+  for (size_t i = 0; i < file.records.size(); ++i) {
+    const tools::OrvRecord& r = file.records[i];
+    // A face's normal has length 16384; every other value is an ORV
+    // coordinate, the top of a thick edge at most half a unit above the range.
+    const bool normal = r.kind == orv::RecordKind::FaceNormal;
+    const int plane = normal ? orv::kNormalLength : 12500;
+    const int height = normal ? orv::kNormalLength : 12501;
+    if (!wordWithin(r.x, plane) || !wordWithin(r.y, plane) || !wordWithin(r.height, height)) {
+      problems << "record " << i << " at offset " << r.offset << " lies outside the ORV range: ("
+               << r.x << ", " << r.height << ", " << r.y << ")\n";
+    }
+  }
+  std::vector<std::string> notes = tools::buildModel(file.records).notes;
+  // A failure may cut the last chain or face short; nothing else may be.
+  if (!run.outcome.completed && !notes.empty() && !file.records.empty()) {
+    const orv::RecordKind last = file.records.back().kind;
+    const std::string& note = notes.back();
+    const bool cut = note.find(" has no ChainEnd") != std::string::npos ||
+                     note.find(" has no FaceNormal") != std::string::npos;
+    if (cut && last != orv::RecordKind::ChainEnd && last != orv::RecordKind::FaceNormal) {
+      notes.pop_back();
+    }
+  }
+  for (const std::string& note : notes) problems << "out of sequence: " << note << "\n";
+}
+
+void checkOutcome(const Run& run, std::ostringstream& problems) {
+  if (run.outcome.completed && run.outcome.failure.code != ErrorCode::None) {
     problems << "a completed conversion carries a failure\n";
   }
-  if (!outcome.completed && outcome.failure.cause.empty()) {
+  if (!run.outcome.completed && run.outcome.failure.cause.empty()) {
     problems << "a failed conversion has no cause\n";
+  }
+  // The diagnostic quotes input text on the terminal: it must stay one line
+  // without control characters.
+  for (const char c : diagnostic(run.outcome, "in.dxf")) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) {
+      problems << "the diagnostic holds the control character " << static_cast<int>(c) << "\n";
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+std::string convertAndCheck(const uint8_t* data, size_t size) {
+  const RunRequest request =
+      readRequest(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::ostringstream problems;
+  if (runSummary(request.options).empty()) problems << "the run summary is empty\n";
+  const Run sound = runConversion(request, SIZE_MAX);
+  checkOutcome(sound, problems);
+  checkOutput(sound, problems);
+
+  if (request.outputLimit != SIZE_MAX) {
+    const Run failing = runConversion(request, request.outputLimit);
+    checkOutcome(failing, problems);
+    if (sound.orv.size() <= request.outputLimit) {
+      if (failing.orv != sound.orv || failing.outcome.completed != sound.outcome.completed) {
+        problems << "an output with room for every byte changed the conversion\n";
+      }
+    } else {
+      if (failing.orv != sound.orv.substr(0, request.outputLimit)) {
+        problems << "the output failing after " << request.outputLimit
+                 << " bytes is not a prefix of the whole output\n";
+      }
+      if (failing.outcome.completed || failing.errorCode != ErrorCode::OutputWriteFailed) {
+        problems << "the output failing after " << request.outputLimit
+                 << " bytes did not end the conversion with a write failure\n";
+      }
+    }
   }
   return problems.str();
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/conversion_fixture.h"
@@ -156,12 +157,39 @@ TEST(EndToEnd, FileFailures) {
 
 TEST(EndToEnd, FullDiskEndsTheConversion) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  ScratchDir dir;
-  dir.write("in.dxf", kDrawing);
-  const ProcessResult r = runTarnovex({"in.dxf", "/dev/full"}, dir.path());
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "tarnovex: in.dxf: cannot write the ORV file: No space left on device\n");
+  // A 200 x 200 array of a block holding one LINE: 640000 record bytes, far
+  // more than the output buffer holds, so the failure comes in the middle.
+  const std::vector<std::string> blocks = {"0", "BLOCK", "8", "0", "2", "L", "70", "0", "10", "0",
+                                           "20", "0", "0", "LINE", "8", "0", "10", "0", "20", "0",
+                                           "11", "5", "21", "5", "0", "ENDBLK"};
+  const std::vector<std::string> entities = {"0", "INSERT", "8", "0", "2", "L", "70", "200",
+                                             "71", "200", "44", "10", "45", "10"};
+  struct Case {
+    const char* what;
+    std::string dxf;
+    std::vector<std::string> switches;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"header only", kDrawing, {}, ""},
+      {"header only, with the summary", kDrawing, {"-S"},
+       "TARNOVEX\r\n  Dxf  file : in.dxf\r\n  Orva file : /dev/full\r\n  Area      : auto\r\n"
+       "  Circle    : 24\r\n  Edge      : off\r\n  Flag      : metric\r\n  Zoom      : auto\r\n"},
+      {"records beyond the output buffer",
+       dxfText(drawingLines(entities, layerTable({{"0", 7}}), blocks, 5000.0)), {}, ""},
+  };
+  ASSERT_GT(convertText(cases[2].dxf).orv.size(), size_t{1} << 17);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.write("in.dxf", c.dxf);
+    std::vector<std::string> args = {"in.dxf", "/dev/full"};
+    args.insert(args.end(), c.switches.begin(), c.switches.end());
+    const ProcessResult r = runTarnovex(args, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "tarnovex: in.dxf: cannot write the ORV file: No space left on device\n");
+  }
 }
 
 TEST(EndToEnd, OrvPathNamingTheDxfFileLeavesItUntouched) {
@@ -169,14 +197,18 @@ TEST(EndToEnd, OrvPathNamingTheDxfFileLeavesItUntouched) {
   dir.write("in.dxf", kDrawing);
   ASSERT_EQ(symlink("in.dxf", dir.file("soft.orv").c_str()), 0);
   ASSERT_EQ(link(dir.file("in.dxf").c_str(), dir.file("hard.orv").c_str()), 0);
-  const std::vector<std::string> names = {"in.dxf", "./in.dxf", "soft.orv", "hard.orv",
-                                          dir.file("in.dxf")};
-  for (const std::string& orv : names) {
-    SCOPED_TRACE(orv);
-    const ProcessResult r = runTarnovex({"in.dxf", orv}, dir.path());
+  ASSERT_EQ(symlink(".", dir.file("here").c_str()), 0);
+  // Each pair names the DXF file and the ORV file.
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"in.dxf", "in.dxf"},   {"in.dxf", "./in.dxf"},        {"in.dxf", "soft.orv"},
+      {"in.dxf", "hard.orv"}, {"in.dxf", dir.file("in.dxf")}, {"in.dxf", "here/in.dxf"},
+      {"soft.orv", "in.dxf"}, {"here/soft.orv", "hard.orv"}};
+  for (const auto& [dxf, orv] : names) {
+    SCOPED_TRACE(dxf + " " + orv);
+    const ProcessResult r = runTarnovex({dxf, orv}, dir.path());
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tarnovex: in.dxf: the ORV file " + orv + " is the DXF file itself\n");
+    EXPECT_EQ(r.err, "tarnovex: " + dxf + ": the ORV file " + orv + " is the DXF file itself\n");
     EXPECT_EQ(dir.read("in.dxf"), kDrawing);
   }
 }

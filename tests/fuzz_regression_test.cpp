@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,7 +24,13 @@ TEST(FuzzRegressions, EveryStoredInputPassesTheChecks) {
       bytes << in.rdbuf();
       const std::string data = bytes.str();
       SCOPED_TRACE(entry.path().string());
+      const auto start = std::chrono::steady_clock::now();
       EXPECT_EQ(fuzz::convertAndCheck(reinterpret_cast<const uint8_t*>(data.data()), data.size()), "");
+      // The group budget keeps every input well below a second; some once
+      // took far longer without reading a group.
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      EXPECT_LT(seconds, 5.0);
       ++replayed;
     }
   }

@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -32,9 +35,17 @@ ProcessResult runTarnovex(const std::vector<std::string>& args, const std::strin
 
 ProcessResult runProgram(const std::string& binary, const std::vector<std::string>& args,
                          const std::string& directory) {
-  ScratchDir capture;
-  const std::string outPath = capture.file("stdout");
-  const std::string errPath = capture.file("stderr");
+  RunningProgram program(binary, args, directory);
+  return program.finish();
+}
+
+RunningProgram::RunningProgram(const std::string& binary, const std::vector<std::string>& args,
+                               const std::string& directory, const std::string& stdinPath) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tarnovex-run-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  captureDir_ = pattern;
+  outPath_ = captureDir_ + "/stdout";
+  errPath_ = captureDir_ + "/stderr";
   std::vector<std::string> argvStore = {binary};
   argvStore.insert(argvStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -43,20 +54,53 @@ ProcessResult runProgram(const std::string& binary, const std::vector<std::strin
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
+  const int capture = O_WRONLY | O_CREAT | O_TRUNC;
+  posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), capture, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), capture, 0644);
   if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   pid_t pid = 0;
-  ProcessResult result;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
   posix_spawn_file_actions_destroy(&actions);
-  result.out = slurp(outPath);
-  result.err = slurp(errPath);
+}
+
+RunningProgram::~RunningProgram() {
+  if (started() && !ended_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &waitStatus_, 0);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(captureDir_, ignored);
+}
+
+bool RunningProgram::waitFor(double seconds) {
+  if (!started() || ended_) return true;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    if (waitpid(pid_, &waitStatus_, WNOHANG) == pid_) {
+      ended_ = true;
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+void RunningProgram::sendSignal(int signal) const {
+  if (started() && !ended_) kill(pid_, signal);
+}
+
+ProcessResult RunningProgram::finish(double seconds) {
+  ProcessResult result;
+  if (!started()) return result;
+  if (!waitFor(seconds)) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &waitStatus_, 0);
+    ended_ = true;
+  }
+  result.status = WIFEXITED(waitStatus_) ? WEXITSTATUS(waitStatus_) : 128 + WTERMSIG(waitStatus_);
+  result.out = slurp(outPath_);
+  result.err = slurp(errPath_);
   return result;
 }
 

@@ -20,6 +20,36 @@ ProcessResult runTarnovex(const std::vector<std::string>& args, const std::strin
 ProcessResult runProgram(const std::string& binary, const std::vector<std::string>& args,
                          const std::string& directory = "");
 
+// A program started and left running, so that a test can act on it (send a
+// signal, press keys on its terminal, watch its memory) or run many at once.
+// Standard output and standard error are captured in files; standard input
+// is `stdinPath`. A program still running when the object goes is killed.
+class RunningProgram {
+ public:
+  RunningProgram(const std::string& binary, const std::vector<std::string>& args,
+                 const std::string& directory = "", const std::string& stdinPath = "/dev/null");
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  int pid() const { return pid_; }
+  // Waits at most `seconds` for the program to end; true once it has ended.
+  bool waitFor(double seconds);
+  void sendSignal(int signal) const;
+  // Waits for the end (killing the program after `seconds`) and returns its
+  // status and what it printed.
+  ProcessResult finish(double seconds = 600.0);
+
+ private:
+  std::string outPath_;
+  std::string errPath_;
+  std::string captureDir_;
+  int pid_ = -1;
+  bool ended_ = false;
+  int waitStatus_ = 0;
+};
+
 // A fresh scratch folder for one test, removed with the object.
 class ScratchDir {
  public:
