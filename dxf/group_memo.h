@@ -36,9 +36,11 @@ class GroupMemo {
     const uint32_t next = (last_ + 1) & kEntryMask;
     if (entries_[next].position == position) return &entries_[last_ = next];
     const int32_t at = index_[indexSlot(position)];
-    if (at >= 0 && entries_[at].position == position) {
+    if (at < 0) return nullptr;
+    Entry& entry = entries_[static_cast<size_t>(at)];
+    if (entry.position == position) {
       last_ = static_cast<uint32_t>(at);
-      return &entries_[at];
+      return &entry;
     }
     return nullptr;
   }

@@ -45,7 +45,7 @@ TEST(FastPaths, PlainDecimalsAreCorrectlyRounded) {
   std::mt19937_64 random(7);
   for (int n = 0; n < 200000; ++n) {
     const int digits = 1 + static_cast<int>(random() % 15);
-    const int point = static_cast<int>(random() % (digits + 1));
+    const int point = static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
     std::string text;
     for (int i = 0; i < digits; ++i) {
       if (i == point) text += '.';

@@ -64,7 +64,7 @@ TEST(ConvertLine, SixtyConnectedLinesSplitAfterTheFiftyEighth) {
   // Chain 1: start + 58 vertices, chain 2: start + 2 vertices.
   ASSERT_EQ(k.size(), 59u + 3u);
   EXPECT_EQ(k[0], 2);
-  for (int i = 1; i < 58; ++i) EXPECT_EQ(k[i], 4) << i;
+  for (size_t i = 1; i < 58; ++i) EXPECT_EQ(k[i], 4) << i;
   EXPECT_EQ(k[58], 6);
   EXPECT_EQ(k[59], 2);
   EXPECT_EQ(k[60], 4);
