@@ -8,8 +8,7 @@ ConversionContext::ConversionContext(ByteSource& src, OutputSink& sink, Console&
 }
 
 void fatal(ConversionContext& ctx, ErrorCode code, std::string cause, int64_t position) {
-  ctx.run.errorCode = code;
-  throw ConversionError(FailureReport{code, std::move(cause), position});
+  fatal(ctx, FailureReport{code, std::move(cause), position});
 }
 
 void fatal(ConversionContext& ctx, FailureReport report) {

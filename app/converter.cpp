@@ -17,6 +17,7 @@
 #include "orv/drawing_extents.h"
 #include "orv/drawing_scale.h"
 #include "orv/file_header.h"
+#include "orv/output_primitives.h"
 #include "orv/output_sink.h"
 
 namespace tarnovex {
@@ -115,6 +116,22 @@ std::string systemError() { return std::strerror(errno); }
 
 }  // namespace
 
+void applyRunOptions(ConversionContext& ctx, const ConversionOptions& options) {
+  ctx.run.unitsFlag = options.unitsFlag;
+  ctx.run.traceFlag = options.traceFlag;
+  ctx.run.modern = options.modern;
+  ctx.run.groupBudget = options.groupBudget;
+}
+
+ConversionSettings settingsOf(const ConversionOptions& options) {
+  ConversionSettings settings;
+  settings.circleSegments = options.circleSegments;
+  settings.areaCode = options.areaCode;
+  settings.edgeFlag = options.edgeFlag;
+  settings.zoom = static_cast<double>(options.zoom);
+  return settings;
+}
+
 ConversionOutcome convert(ConversionContext& ctx, const ConversionSettings& settings) {
   ConversionOutcome outcome;
   initNameStore(ctx);
@@ -131,10 +148,7 @@ ConversionOutcome convert(ConversionContext& ctx, const ConversionSettings& sett
     const LoopEnd end = readSections(ctx, result);
     outcome.result = result;
     if (end == LoopEnd::EndOfFile) {
-      if (!ctx.output->flush()) {
-        fatal(ctx, ErrorCode::OutputWriteFailed,
-              "cannot write the ORV file: " + ctx.output->errorText());
-      }
+      flushOutput(ctx);
       outcome.completed = true;
     } else {
       outcome.failure = ctx.run.failure;
@@ -177,16 +191,8 @@ ConversionOutcome convertFiles(const ConversionOptions& options, Console& consol
   }
 
   auto ctx = std::make_unique<ConversionContext>(source, *sink, console);
-  ctx->run.unitsFlag = options.unitsFlag;
-  ctx->run.traceFlag = options.traceFlag;
-  ctx->run.modern = options.modern;
-  ctx->run.groupBudget = options.groupBudget;
-  ConversionSettings settings;
-  settings.circleSegments = options.circleSegments;
-  settings.areaCode = options.areaCode;
-  settings.edgeFlag = options.edgeFlag;
-  settings.zoom = static_cast<double>(options.zoom);
-  outcome = convert(*ctx, settings);
+  applyRunOptions(*ctx, options);
+  outcome = convert(*ctx, settingsOf(options));
 
   source.close();
   if (!sink->close() && outcome.completed) {

@@ -25,6 +25,11 @@ struct ConversionOutcome {
   int64_t failureLine = 0; // the line of failure.position, 0 when there is none
 };
 
+// The run flags of the options (units, trace, -M, work budget) into the
+// context, and the settings `convert` fixes.
+void applyRunOptions(ConversionContext& ctx, const ConversionOptions& options);
+ConversionSettings settingsOf(const ConversionOptions& options);
+
 // Runs a conversion on an open input and output: fixes the scale, reads the
 // sections up to the group 0 "EOF" and flushes the output. Every fatal error
 // of the conversion comes back here.

@@ -28,6 +28,8 @@ struct FailureReport {
   int64_t position = -1;
   // The fault is one that drawings of later DXF versions cause (-M reads them).
   bool laterDxfHint = false;
+  // The input ended before the group the reader looked for.
+  bool endOfInput = false;
 };
 
 // Thrown by `fatal`; caught only by `convert`.

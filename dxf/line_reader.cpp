@@ -45,6 +45,7 @@ void LineReader::failRead(int64_t lineStart, bool readError, bool lfEndsLine) {
     }
   } else {
     report.cause = "the DXF file ends before the group 0 \"EOF\"";
+    report.endOfInput = true;
   }
   throw ConversionError(std::move(report));
 }
@@ -206,10 +207,7 @@ int64_t LineReader::readLineSlow(GroupText& text, bool lfEndsLine) {
       position_ += stop - begin;
       // An input without line ends (a device such as /dev/zero) would
       // otherwise be read for ever inside one line.
-      if (position_ > kPositionLimit) {
-        throw ConversionError(FailureReport{ErrorCode::InputTooLong,
-                                            "the DXF file is longer than 2147483392 bytes", start});
-      }
+      if (position_ > kPositionLimit) failTooLong(start);
       continue;
     }
     position_ += (lf - begin) + 1;
@@ -240,11 +238,13 @@ int64_t LineReader::lineEnded(int64_t consumed) {
   anyLineEnded_ = true;
   const int64_t start = position_;
   position_ += consumed;
-  if (position_ > kPositionLimit) {
-    throw ConversionError(FailureReport{ErrorCode::InputTooLong,
-                                        "the DXF file is longer than 2147483392 bytes", start});
-  }
+  if (position_ > kPositionLimit) failTooLong(start);
   return consumed;
+}
+
+void LineReader::failTooLong(int64_t lineStart) {
+  throw ConversionError(FailureReport{ErrorCode::InputTooLong,
+                                      "the DXF file is longer than 2147483392 bytes", lineStart});
 }
 
 int64_t LineReader::lineNumberAt(int64_t position, bool lfEndsLine) {

@@ -59,6 +59,7 @@ class LineReader {
   // Counts a line of `consumed` bytes that ended: the position moves on; past
   // the position limit the conversion ends with InputTooLong.
   int64_t lineEnded(int64_t consumed);
+  [[noreturn]] static void failTooLong(int64_t lineStart);
   // Makes `begin`/`end` the bytes available at the position; throws at the end.
   void fetch(const char*& begin, const char*& end);
   [[noreturn]] void failRead(int64_t lineStart, bool readError, bool lfEndsLine = false);

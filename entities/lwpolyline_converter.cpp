@@ -4,6 +4,7 @@
 #include "dxf/group_reader.h"
 #include "dxf/group_values.h"
 #include "entities/entity_reader.h"
+#include "entities/plane_mirror.h"
 #include "entities/polyline_converter.h"
 
 namespace tarnovex {
@@ -30,9 +31,7 @@ class VertexGroups : public VertexSource {
     EntityState& e = ctx.entity;
     // As readVertex leaves a VERTEX entity: widths not given are the
     // polyline's, the bulge 0.
-    e.radius = ctx.polyline.defaultStartWidth;
-    e.endWidth = ctx.polyline.defaultEndWidth;
-    e.bulge = 0.0f;
+    resetVertexDefaults(ctx);
     e.pointX[0] = nextX_;
     for (;;) {
       const int16_t code = readVertexGroup(ctx);
@@ -49,10 +48,7 @@ class VertexGroups : public VertexSource {
     }
     // The vertices lie in the plane of the polyline (a VERTEX is mirrored
     // the same way when its header is).
-    if (e.polylineMirrored) {
-      e.pointX[0] = -e.pointX[0];
-      e.bulge = -e.bulge;
-    }
+    if (e.polylineMirrored) mirrorVertex(e);
     return 1;
   }
 

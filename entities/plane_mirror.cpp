@@ -25,14 +25,18 @@ bool extrudedDownwards(const EntityState& e) {
   return std::fabs(e.extrusionX) < 1e-9 && std::fabs(e.extrusionY) < 1e-9 && e.extrusionZ < 0.0;
 }
 
+void mirrorVertex(EntityState& e) {
+  e.pointX[0] = -e.pointX[0];
+  e.bulge = -e.bulge;
+}
+
 void mirrorExtrudedEntity(ConversionContext& ctx, EntityType type) {
   EntityState& e = ctx.entity;
   if (type == EntityType::Vertex) {
     // A vertex lies in the plane of its polyline header.
     if (e.polylineMirrored) {
-      e.pointX[0] = -e.pointX[0];
-      e.bulge = -e.bulge;
-      e.insertScaleY = e.bulge;
+      mirrorVertex(e);
+      e.insertScaleY = e.bulge;  // group 42 fills both
     }
     return;
   }

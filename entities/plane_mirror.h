@@ -18,6 +18,9 @@ EntityType entityType(std::string_view name);
 // True when the entity's extrusion direction is (0, 0, -1).
 bool extrudedDownwards(const EntityState& e);
 
+// A vertex of a polyline in the plane seen from below: x and bulge mirrored.
+void mirrorVertex(EntityState& e);
+
 // Carries the entity's values from its mirrored plane into the drawing:
 // x coordinates and arc angles mirrored, elevation and thickness negated
 // (coordinates of LINE and POINT are drawing coordinates already; only their

@@ -36,14 +36,9 @@ void restoreVertex(EntityState& e, const SavedVertex& v) {
 // be whole drawing units, and would saturate where the drawing reaches past
 // 32767. The measure takes them where they lie.
 void measuredCorners(SegmentSlot& s, int i, double dx, double dy) {
-  const double length = std::sqrt(dy * dy + dx * dx);
-  const double halfWidth = s.width[i] / 2.0;
   double ox = 0.0;
   double oy = 0.0;
-  if (length != 0.0) {
-    ox = (-dy / length) * halfWidth;
-    oy = (dx / length) * halfWidth;
-  }
+  sideOffset(dx, dy, s.width[i] / 2.0, ox, oy);
   s.cornerX[i] = static_cast<float>(s.x[i] + ox);
   s.cornerY[i] = static_cast<float>(s.y[i] + oy);
   s.cornerX[i + 2] = static_cast<float>(s.x[i] - ox);
@@ -117,11 +112,15 @@ void vertexCycle(ConversionContext& ctx, ClosingReplay& replay) {
 
 }  // namespace
 
-int16_t readVertex(ConversionContext& ctx) {
+void resetVertexDefaults(ConversionContext& ctx) {
   EntityState& e = ctx.entity;
   e.radius = ctx.polyline.defaultStartWidth;
   e.endWidth = ctx.polyline.defaultEndWidth;
   e.bulge = 0.0f;
+}
+
+int16_t readVertex(ConversionContext& ctx) {
+  resetVertexDefaults(ctx);
   return readEntityGroups(ctx);
 }
 

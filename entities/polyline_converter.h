@@ -15,6 +15,9 @@ struct ConversionContext;
 // ("SEQEND" after a closed polyline). 1, or -1 when a layer was unknown.
 int16_t convertPolyline(ConversionContext& ctx);
 
+// Gives EntityState a vertex's defaults: the header's widths, bulge 0.
+void resetVertexDefaults(ConversionContext& ctx);
+
 // Reads one VERTEX (or SEQEND) entity; widths not given take the header's,
 // the bulge 0. The result of readEntityGroups.
 int16_t readVertex(ConversionContext& ctx);

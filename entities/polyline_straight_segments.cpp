@@ -76,16 +76,22 @@ void cutAlongRadius(SegmentSlot& slot, int end, float centerX, float centerY, fl
   }
 }
 
-void offsetCorners(double x, double y, double dx, double dy, double halfWidth, int16_t outX[2],
-                   int16_t outY[2]) {
+void sideOffset(double dx, double dy, double halfWidth, double& ox, double& oy) {
   const double length = std::sqrt(dy * dy + dx * dx);
-  double ox = 0.0;
-  double oy = 0.0;
+  ox = 0.0;
+  oy = 0.0;
   // Two vertices at one place give no direction to step aside from.
   if (length != 0.0) {
     ox = (-dy / length) * halfWidth;
     oy = (dx / length) * halfWidth;
   }
+}
+
+void offsetCorners(double x, double y, double dx, double dy, double halfWidth, int16_t outX[2],
+                   int16_t outY[2]) {
+  double ox = 0.0;
+  double oy = 0.0;
+  sideOffset(dx, dy, halfWidth, ox, oy);
   // Truncated, not rounded: the outline's corners sit on whole ORV units
   // toward zero.
   outX[0] = truncateToInt16(x + ox);

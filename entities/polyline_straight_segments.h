@@ -30,6 +30,10 @@ double angleAtVertex(double ax, double ay, double bx, double by, double cx, doub
 // radius: no cut along the radius is made then.
 bool nearlyRadial(int16_t degrees);
 
+// The step from a vertex to its left side, half the width `halfWidth` across
+// the direction (dx, dy); (0, 0) when the direction has no length.
+void sideOffset(double dx, double dy, double halfWidth, double& ox, double& oy);
+
 // Moves the corners of a straight slot at one of its ends (`end` 0: the start
 // corners, 1: the end corners) onto the line from an arc's centre through the
 // shared vertex, the left side first; a side without length, or one that does

@@ -6,6 +6,7 @@
 #include "app/conversion_context.h"
 #include "dxf/group_reader.h"
 #include "dxf/group_values.h"
+#include "orv/drawing_scale.h"
 
 namespace tarnovex {
 
@@ -47,18 +48,13 @@ bool findUsableExtents(ConversionContext& ctx, float& m) {
       ExtentCorner& corner = corners[value == "$EXTMAX" ? 1 : 0];
       corner.seen = true;
       for (int i = 0; i < 2; ++i) {
-        const NumberGroup group = readPlainGroup(ctx);
+        const NumberGroup group = readExtentValue(ctx, variable);
         if (group.code == 10) {
           corner.x = group.value;
           corner.hasX = true;
-        } else if (group.code == 20) {
+        } else {
           corner.y = group.value;
           corner.hasY = true;
-        } else {
-          fatal(ctx, ErrorCode::BadStructure,
-                variable + " is followed by a group with code " + std::to_string(group.code) +
-                    " instead of 10 or 20",
-                ctx.codeLinePosition);
         }
         values[2 * pairs + i] = group.value;
       }
@@ -67,17 +63,11 @@ bool findUsableExtents(ConversionContext& ctx, float& m) {
   } catch (const ConversionError& error) {
     // A file that ends without "EOF" has no extents either; the conversion
     // meets its end again and reports it there.
-    if (error.report().code != ErrorCode::InputReadFailed ||
-        error.report().cause.rfind("the DXF file ends", 0) != 0) {
-      throw;
-    }
+    if (!error.report().endOfInput) throw;
   }
   rewindInput(ctx);
   if (pairs < 2 || !usable(corners[0], corners[1])) return false;
-  m = values[0];
-  for (int i = 1; i < 4; ++i) {
-    m = static_cast<float>(std::fmax(std::fabs(static_cast<double>(m)), std::fabs(static_cast<double>(values[i]))));
-  }
+  m = largestMagnitude(values);
   return true;
 }
 

@@ -14,21 +14,27 @@ const float areaFactors[8] = {0.005f, 0.01f, 0.02f, 0.05f, 0.1f, 0.2f, 0.5f, 1.0
 
 namespace {
 
-// Reads the two value groups after $EXTMIN or $EXTMAX.
-void readExtentPair(ConversionContext& ctx, std::string_view variable, float* out) {
-  for (int i = 0; i < 2; ++i) {
-    const NumberGroup group = readPlainGroup(ctx);
-    if (group.code != 10 && group.code != 20) {
-      fatal(ctx, ErrorCode::BadStructure,
-            std::string(variable) + " is followed by a group with code " +
-                std::to_string(group.code) + " instead of 10 or 20",
-            ctx.codeLinePosition);
-    }
-    out[i] = group.value;
+}  // namespace
+
+NumberGroup readExtentValue(ConversionContext& ctx, std::string_view variable) {
+  const NumberGroup group = readPlainGroup(ctx);
+  if (group.code != 10 && group.code != 20) {
+    fatal(ctx, ErrorCode::BadStructure,
+          std::string(variable) + " is followed by a group with code " +
+              std::to_string(group.code) + " instead of 10 or 20",
+          ctx.codeLinePosition);
   }
+  return group;
 }
 
-}  // namespace
+float largestMagnitude(const float values[4]) {
+  float m = values[0];
+  for (int i = 1; i < 4; ++i) {
+    m = static_cast<float>(
+        std::fmax(std::fabs(static_cast<double>(m)), std::fabs(static_cast<double>(values[i]))));
+  }
+  return m;
+}
 
 void applyDrawingExtent(DrawingScale& scale, float m, double zoom) {
   const double md = m;
@@ -80,23 +86,16 @@ void chooseDrawingScale(ConversionContext& ctx, double zoom) {
         readGroup(ctx, value);
         if (value == "$EXTMIN" || value == "$EXTMAX") break;
       }
-      readExtentPair(ctx, value.view(), values + 2 * pair);
+      const std::string variable(value.view());
+      for (int i = 0; i < 2; ++i) values[2 * pair + i] = readExtentValue(ctx, variable).value;
     }
   } catch (const ConversionError& error) {
-    if (error.report().code != ErrorCode::InputReadFailed ||
-        error.report().cause.rfind("the DXF file ends", 0) != 0) {
-      throw;
-    }
+    if (!error.report().endOfInput) throw;
     fatal(ctx, ErrorCode::InputReadFailed,
           "the drawing has no extents: $EXTMIN and $EXTMAX are missing from its HEADER section");
   }
   rewindInput(ctx);
-
-  float m = values[0];
-  for (int i = 1; i < 4; ++i) {
-    m = static_cast<float>(std::fmax(std::fabs(static_cast<double>(m)), std::fabs(static_cast<double>(values[i]))));
-  }
-  applyDrawingExtent(ctx.scale, m, zoom);
+  applyDrawingExtent(ctx.scale, largestMagnitude(values), zoom);
 }
 
 }  // namespace tarnovex

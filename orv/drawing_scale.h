@@ -3,6 +3,7 @@
 // area code (-A) and the zoom (-Z) before any section is read.
 
 #include <cstdint>
+#include <string_view>
 
 namespace tarnovex {
 
@@ -22,6 +23,15 @@ extern const float areaFactors[8];
 // conversion with InputReadFailed, a value group other than 10/20 with
 // BadStructure.
 void chooseDrawingScale(ConversionContext& ctx, double zoom);
+
+// Reads one value group after $EXTMIN or $EXTMAX (`variable`): code 10 or 20,
+// else the conversion ends with BadStructure.
+struct NumberGroup;
+NumberGroup readExtentValue(ConversionContext& ctx, std::string_view variable);
+
+// The drawing extent of the four extent values as read: the largest
+// magnitude, taken in the order read.
+float largestMagnitude(const float values[4]);
 
 // The factor and code chosen for a drawing extent `m`; the pure part of
 // chooseDrawingScale, for callers that know the extent already.

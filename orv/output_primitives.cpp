@@ -48,6 +48,11 @@ int16_t writeLine(ConversionContext& ctx, std::string_view text) {
   return 1;
 }
 
+int16_t flushOutput(ConversionContext& ctx) {
+  if (!ctx.output->flush()) writeFailed(ctx);
+  return 1;
+}
+
 int16_t writeEndMark(ConversionContext& ctx) {
   if (!ctx.output->rewriteLast(6)) writeFailed(ctx);
   return 1;

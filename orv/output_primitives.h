@@ -17,6 +17,9 @@ int16_t writeWords(ConversionContext& ctx, const int16_t* values, int count);
 int16_t writeText(ConversionContext& ctx, std::string_view text);
 // The text, then CR LF.
 int16_t writeLine(ConversionContext& ctx, std::string_view text);
+// Pushes the buffered bytes to the file; a failure ends the conversion as a
+// failed write does.
+int16_t flushOutput(ConversionContext& ctx);
 // Replaces the byte written last by 6, the kind code of a chain's last vertex.
 int16_t writeEndMark(ConversionContext& ctx);
 
