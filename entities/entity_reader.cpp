@@ -29,7 +29,8 @@ float plain(ConversionContext& ctx, const GroupText& value) {
   return static_cast<float>(groupNumber(ctx, value));
 }
 
-// The groups only -M reads: true when the group is taken here.
+// The groups only -M reads: true when the group is taken here. (The values
+// -M also takes from groups 40 to 43 are kept where those groups are read.)
 bool readModernGroup(ConversionContext& ctx, int16_t code, const GroupText& value) {
   EntityState& e = ctx.entity;
   switch (code) {
@@ -45,18 +46,6 @@ bool readModernGroup(ConversionContext& ctx, int16_t code, const GroupText& valu
     case 230:
       e.extrusionZ = decimalValue(value.view());
       return true;
-    case 40:
-      e.ellipseRatio = decimalValue(value.view());
-      return false;  // also the radius and widths
-    case 41:
-      e.ellipseStart = decimalValue(value.view());
-      return false;
-    case 42:
-      e.ellipseEnd = decimalValue(value.view());
-      return false;
-    case 43:
-      e.constantWidth = scaled(ctx, value);
-      return false;  // also the INSERT's z scale
     default:
       return false;
   }
@@ -126,22 +115,32 @@ int16_t readEntityGroups(ConversionContext& ctx) {
       case 39:
         e.thickness = scaled(ctx, value);
         break;
-      case 40:
-        e.radius = scaled(ctx, value);
+      case 40: {
+        const double v = groupNumber(ctx, value);
+        e.radius = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
+        if (modern) e.ellipseRatio = v;
         break;
+      }
       case 41: {
         const double v = groupNumber(ctx, value);
         e.insertScaleX = static_cast<float>(v);
         e.endWidth = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
+        if (modern) e.ellipseStart = v;
         break;
       }
-      case 42:
-        e.bulge = plain(ctx, value);
+      case 42: {
+        const double v = groupNumber(ctx, value);
+        e.bulge = static_cast<float>(v);
         e.insertScaleY = e.bulge;
+        if (modern) e.ellipseEnd = v;
         break;
-      case 43:
-        e.insertScaleZ = plain(ctx, value);
+      }
+      case 43: {
+        const double v = groupNumber(ctx, value);
+        e.insertScaleZ = static_cast<float>(v);
+        if (modern) e.constantWidth = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
         break;
+      }
       case 44:
         e.columnSpacing = scaled(ctx, value);
         break;
