@@ -7,6 +7,12 @@ ConversionContext::ConversionContext(ByteSource& src, OutputSink& sink, Console&
   input.attach(&src);
 }
 
+ConversionContext::ConversionContext(ByteSource& src, OutputSink& sink, Console& con, Compact)
+    : groupMemo(10), output(&sink), console(&con), source(&src) {
+  input.attach(&src);
+  input.limitPages(2);
+}
+
 void fatal(ConversionContext& ctx, ErrorCode code, std::string cause, int64_t position) {
   fatal(ctx, FailureReport{code, std::move(cause), position});
 }
@@ -33,21 +39,38 @@ int16_t quietFailure(ConversionContext& ctx, std::string cause) {
   return -1;
 }
 
-void checkUserAbort(ConversionContext& ctx) {
-  if (ctx.console->interrupted()) {
-    fatal(ctx, ErrorCode::UserAbort, "the conversion was interrupted");
+namespace {
+
+// True when ESC is among the keys waiting on the keyboard.
+bool escapePressed(ConversionContext& ctx) {
+  ctx.groupsAtLastPoll = ctx.groupsRead;
+  for (int key = ctx.console->pollKey(); key >= 0; key = ctx.console->pollKey()) {
+    if (key == 27) return true;
   }
+  return false;
+}
+
+}  // namespace
+
+void checkUserAbort(ConversionContext& ctx) {
+  if (ctx.console->interrupted()) stopConversion(ctx, StopRequest::Interrupt);
   // A key press cannot be told apart from one a few hundred groups later, and
   // asking the terminal costs a system call. Entities of many groups (or block
   // headers read for instances that draw nothing) make the calls rare, so the
   // keyboard is asked at least every few thousand groups as well.
   if ((ctx.abortPolls++ & 255u) != 0 && ctx.groupsRead - ctx.groupsAtLastPoll < 4096) return;
-  ctx.groupsAtLastPoll = ctx.groupsRead;
-  int key = ctx.console->pollKey();
-  while (key >= 0) {
-    if (key == 27) fatal(ctx, ErrorCode::UserAbort, "the conversion was stopped with ESC");
-    key = ctx.console->pollKey();
-  }
+  if (escapePressed(ctx)) stopConversion(ctx, StopRequest::Escape);
+}
+
+StopRequest stopRequested(ConversionContext& ctx) {
+  if (ctx.console->interrupted()) return StopRequest::Interrupt;
+  return escapePressed(ctx) ? StopRequest::Escape : StopRequest::None;
+}
+
+void stopConversion(ConversionContext& ctx, StopRequest request) {
+  fatal(ctx, ErrorCode::UserAbort, request == StopRequest::Escape
+                                       ? "the conversion was stopped with ESC"
+                                       : "the conversion was interrupted");
 }
 
 std::string quoted(std::string_view text) {

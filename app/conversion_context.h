@@ -29,9 +29,17 @@ struct InsertNesting {
   int depth = 0;
 };
 
+class ChunkBoundary;
+
 struct ConversionContext {
   ConversionContext(ByteSource& source, OutputSink& sink, Console& console);
+  // A context converting one part of the ENTITIES section on a thread of its
+  // own: it keeps few input pages and few groups of block instances.
+  struct Compact {};
+  ConversionContext(ByteSource& source, OutputSink& sink, Console& console, Compact);
 
+  // The records below up to `valueLinePosition` are what one entity hands on
+  // to the next (app/carried_state.h names each of them).
   RunState run;
   DrawingScale scale;
   HeaderValues header;
@@ -56,6 +64,12 @@ struct ConversionContext {
   int64_t valueLinePosition = 0;  // where its value line began
   uint32_t abortPolls = 0;
   int64_t groupsAtLastPoll = 0;  // groupsRead when the keyboard was last asked
+
+  // Converting one part of the ENTITIES section: the top-level dispatcher
+  // asks `chunkBoundary` about each entity that begins at or past
+  // `chunkLimit`.
+  int64_t chunkLimit = INT64_MAX;
+  ChunkBoundary* chunkBoundary = nullptr;
 
   OutputSink* output;
   Console* console;
@@ -85,6 +99,12 @@ int16_t quietFailure(ConversionContext& ctx, std::string cause);
 // SIGTERM has arrived, or the work budget is used up. The keyboard itself is
 // asked only every few hundred calls.
 void checkUserAbort(ConversionContext& ctx);
+// Asks the console now whether the conversion is to stop: Ctrl-C or SIGTERM
+// has arrived (Interrupt) or ESC is waiting on the keyboard (Escape).
+enum class StopRequest { None, Escape, Interrupt };
+StopRequest stopRequested(ConversionContext& ctx);
+// Ends the conversion with UserAbort, in the words of the request.
+[[noreturn]] void stopConversion(ConversionContext& ctx, StopRequest request);
 
 // The text of a group value for a diagnostic: quoted, as read.
 std::string quoted(std::string_view text);

@@ -18,6 +18,10 @@ struct ConversionOptions {
   bool modern = false;
   float zoom = 0.0f;
   int64_t groupBudget = 0;  // tests and fuzzing only
+  // Threads converting a large ENTITIES section (1: one after the other) and
+  // the input bytes of one part (0: the default); the output is the same.
+  int16_t threads = 1;
+  int64_t chunkBytes = 0;
 };
 
 }  // namespace tarnovex

@@ -121,6 +121,8 @@ void applyRunOptions(ConversionContext& ctx, const ConversionOptions& options) {
   ctx.run.traceFlag = options.traceFlag;
   ctx.run.modern = options.modern;
   ctx.run.groupBudget = options.groupBudget;
+  ctx.run.threads = options.threads;
+  ctx.run.chunkBytes = options.chunkBytes;
 }
 
 ConversionSettings settingsOf(const ConversionOptions& options) {

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/console.h"
 #include "app/converter.h"
+#include "app/parallel_entities.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     std::fwrite(commandLine.messages.data(), 1, commandLine.messages.size(), stdout);
     return 1;
   }
-  const ConversionOptions& options = commandLine.options;
+  ConversionOptions options = commandLine.options;
+  options.threads = defaultConversionThreads();
   ConversionOutcome outcome;
   {
     TerminalConsole console;

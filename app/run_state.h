@@ -20,6 +20,10 @@ struct RunState {
   // it. Exhausting it ends the conversion like ESC.
   int64_t groupBudget = 0;
   int64_t headerBytes = 0;  // bytes written by ORV headers, for checking the output
+  // Threads that may convert parts of a large ENTITIES section at once (1:
+  // one after the other), and the input bytes of one part (0: the default).
+  int16_t threads = 1;
+  int64_t chunkBytes = 0;
   FailureReport failure;  // the cause of the failure that ended the run, if any
 };
 

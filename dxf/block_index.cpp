@@ -34,7 +34,7 @@ int16_t addBlock(ConversionContext& ctx, std::string_view name, int32_t position
 }
 
 int16_t findBlock(ConversionContext& ctx, std::string_view name, int32_t& position) {
-  const BlockRecord* block = ctx.names.blocks.find(name);
+  const BlockRecord* block = ctx.names.lists().blocks.find(name);
   if (block == nullptr) return -1;
   position = block->position;
   return 1;

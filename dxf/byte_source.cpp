@@ -1,6 +1,7 @@
 #include "dxf/byte_source.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,7 +41,14 @@ int64_t FileSource::readAt(int64_t offset, char* buffer, size_t size) {
 }
 
 std::string FileSource::errorText() const {
-  return lastErrno_ != 0 ? std::strerror(lastErrno_) : "read error";
+  const int error = lastErrno_;
+  return error != 0 ? std::strerror(error) : "read error";
+}
+
+int64_t FileSource::size() const {
+  struct stat status {};
+  if (fd_ < 0 || fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  return static_cast<int64_t>(status.st_size);
 }
 
 }  // namespace tarnovex

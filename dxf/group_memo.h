@@ -4,7 +4,8 @@
 // found here is handed out as the line reader would read it, without reading
 // its lines again. Groups are kept in reading order in a ring, so that the
 // groups of one instance after another are found one after the other; an
-// index by position finds where a run starts. Fixed size.
+// index by position finds where a run starts. Fixed size, taken at the first
+// group kept.
 
 #include <cstdint>
 #include <memory>
@@ -25,15 +26,15 @@ class GroupMemo {
     GroupText value;
   };
 
-  GroupMemo()
-      : entries_(std::make_unique<Entry[]>(kEntries)),
-        index_(std::make_unique<int32_t[]>(kIndexSize)) {
-    for (size_t i = 0; i < kIndexSize; ++i) index_[i] = -1;
-  }
+  // Keeps up to 2^entryBits groups (at most 2^15).
+  explicit GroupMemo(uint32_t entryBits = kMaxEntryBits)
+      : entryBits_(entryBits < 1 ? 1 : entryBits < kMaxEntryBits ? entryBits : kMaxEntryBits),
+        entryMask_((uint32_t{1} << entryBits_) - 1) {}
 
   // The group kept for `position`, or nullptr.
   Entry* find(int64_t position) {
-    const uint32_t next = (last_ + 1) & kEntryMask;
+    if (!entries_) return nullptr;
+    const uint32_t next = (last_ + 1) & entryMask_;
     if (entries_[next].position == position) return &entries_[last_ = next];
     const int32_t at = index_[indexSlot(position)];
     if (at < 0) return nullptr;
@@ -47,8 +48,9 @@ class GroupMemo {
 
   // A new entry for the group at `position`, taking the place of the oldest.
   Entry& add(int64_t position) {
+    if (!entries_) allocate();
     const uint32_t at = cursor_;
-    cursor_ = (cursor_ + 1) & kEntryMask;
+    cursor_ = (cursor_ + 1) & entryMask_;
     Entry& entry = entries_[at];
     entry.position = position;
     entry.numberKnown = false;
@@ -58,17 +60,23 @@ class GroupMemo {
   }
 
  private:
-  static constexpr uint32_t kEntryBits = 15;
-  static constexpr size_t kEntries = size_t{1} << kEntryBits;
-  static constexpr uint32_t kEntryMask = static_cast<uint32_t>(kEntries - 1);
-  static constexpr uint32_t kIndexBits = 16;
-  static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
+  static constexpr uint32_t kMaxEntryBits = 15;
 
-  static size_t indexSlot(int64_t position) {
+  // The index has twice as many slots as there are entries.
+  size_t indexSlot(int64_t position) const {
     return static_cast<size_t>((static_cast<uint64_t>(position) * 0x9E3779B97F4A7C15ull) >>
-                               (64 - kIndexBits));
+                               (63 - entryBits_));
   }
 
+  void allocate() {
+    entries_ = std::make_unique<Entry[]>(size_t{entryMask_} + 1);
+    const size_t slots = size_t{2} << entryBits_;
+    index_ = std::make_unique<int32_t[]>(slots);
+    for (size_t i = 0; i < slots; ++i) index_[i] = -1;
+  }
+
+  uint32_t entryBits_;
+  uint32_t entryMask_;
   std::unique_ptr<Entry[]> entries_;
   std::unique_ptr<int32_t[]> index_;
   uint32_t cursor_ = 0;

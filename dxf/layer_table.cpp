@@ -152,14 +152,15 @@ int16_t addLayer(ConversionContext& ctx, std::string_view name, int16_t color, u
 
 int16_t findLayer(ConversionContext& ctx, std::string_view name, int16_t& color, int16_t& lineType) {
   NameStore& store = ctx.names;
-  if (store.lastLayerIndex == -2 || store.lastLayerListSize != store.layers.size() ||
+  const NamedList<LayerRecord>& layers = store.lists().layers;
+  if (store.lastLayerIndex == -2 || store.lastLayerListSize != layers.size() ||
       store.lastLayerName != name) {
     store.lastLayerName.assign(name);
-    store.lastLayerIndex = store.layers.indexOf(name);
-    store.lastLayerListSize = store.layers.size();
+    store.lastLayerIndex = layers.indexOf(name);
+    store.lastLayerListSize = layers.size();
   }
   if (store.lastLayerIndex < 0) return -1;
-  const LayerRecord& layer = store.layers.at(static_cast<size_t>(store.lastLayerIndex));
+  const LayerRecord& layer = layers.at(static_cast<size_t>(store.lastLayerIndex));
   color = layer.color;
   lineType = layer.lineType;
   return 1;

@@ -12,6 +12,15 @@ LineReader::LineReader() {
   for (Page& page : pages_) page.data = std::make_unique_for_overwrite<char[]>(kPageSize);
 }
 
+void LineReader::limitPages(size_t pages) {
+  pageCount_ = pages < 1 ? 1 : pages > kPageCount ? kPageCount : pages;
+  for (size_t i = pageCount_; i < kPageCount; ++i) {
+    if (current_ == &pages_[i]) current_ = nullptr;
+    pages_[i].offset = -1;
+    pages_[i].data.reset();
+  }
+}
+
 void LineReader::attach(ByteSource* source) {
   source_ = source;
   for (Page& page : pages_) page.offset = -1;
@@ -54,16 +63,16 @@ void LineReader::fetch(const char*& begin, const char*& end) {
   const int64_t pageOffset = position_ - position_ % kPageSize;
   if (current_ == nullptr || current_->offset != pageOffset) {
     Page* chosen = nullptr;
-    for (Page& page : pages_) {
-      if (page.offset == pageOffset) {
-        chosen = &page;
+    for (size_t i = 0; i < pageCount_; ++i) {
+      if (pages_[i].offset == pageOffset) {
+        chosen = &pages_[i];
         break;
       }
     }
     if (chosen == nullptr) {
       chosen = &pages_[0];
-      for (Page& page : pages_) {
-        if (page.lastUse < chosen->lastUse) chosen = &page;
+      for (size_t i = 0; i < pageCount_; ++i) {
+        if (pages_[i].lastUse < chosen->lastUse) chosen = &pages_[i];
       }
       chosen->offset = -1;
       int64_t filled = 0;

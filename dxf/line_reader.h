@@ -31,12 +31,22 @@ class LineReader {
   // leadingInteger of the text readLine would give; `scratch` may be used.
   int16_t readCodeLine(GroupText& scratch, bool lfEndsLine);
 
+  // Keeps at most `pages` pages (1 to 32) from now on; a reader that only
+  // goes forward needs few.
+  void limitPages(size_t pages);
+
   int64_t position() const { return position_; }
   void seek(int64_t position) { position_ = position; }
 
   // Facts for the diagnostic of a failed conversion.
   bool anyLineEnded() const { return anyLineEnded_; }
   bool sawBareLf() const { return sawBareLf_; }
+  // Takes the facts another reader of the same input gathered before this one
+  // went on from where it stopped.
+  void takeFacts(const LineReader& earlier) {
+    anyLineEnded_ = anyLineEnded_ || earlier.anyLineEnded_;
+    sawBareLf_ = sawBareLf_ || earlier.sawBareLf_;
+  }
 
   // The 1-based number of the line that starts at `position`, counted by the
   // same line rule from the start of the input.
@@ -66,6 +76,7 @@ class LineReader {
 
   ByteSource* source_ = nullptr;
   std::array<Page, kPageCount> pages_;
+  size_t pageCount_ = kPageCount;
   Page* current_ = nullptr;
   uint64_t useClock_ = 0;
   int64_t position_ = 0;

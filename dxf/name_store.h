@@ -74,6 +74,11 @@ class NamedList {
 struct NameStore {
   NamedList<LayerRecord> layers;
   NamedList<BlockRecord> blocks;
+  // A conversion of part of the ENTITIES section on a thread of its own looks
+  // names up in the lists of the run it belongs to (which nobody changes
+  // meanwhile); its own lists stay empty.
+  const NameStore* readFrom = nullptr;
+  const NameStore& lists() const { return readFrom != nullptr ? *readFrom : *this; }
   // The last layer looked up, since consecutive entities mostly share a
   // layer: its name, the record found (-1: none) and the list size then.
   std::string lastLayerName;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/conversion_context.h"
+#include "app/parallel_entities.h"
 #include "dxf/group_reader.h"
 #include "dxf/group_values.h"
 #include "dxf/layer_table.h"
@@ -183,6 +184,10 @@ resolve:
 int16_t dispatchEntities(ConversionContext& ctx) {
   EntityState& e = ctx.entity;
   for (;;) {
+    if (ctx.codeLinePosition >= ctx.chunkLimit && ctx.nesting.depth == 0 &&
+        ctx.chunkBoundary->reached(ctx)) {
+      return kChunkEnd;
+    }
     checkUserAbort(ctx);
     if (e.groupCode != 0) {
       return structureError(ctx, "a group with code " + std::to_string(e.groupCode) +
@@ -207,7 +212,7 @@ int16_t dispatchEntities(ConversionContext& ctx) {
 int16_t beginEntities(ConversionContext& ctx) {
   resetInsertTransform(ctx);
   ctx.entity.groupCode = readGroup(ctx, ctx.entity.groupValue);
-  dispatchEntities(ctx);
+  if (!convertEntitiesInParts(ctx)) dispatchEntities(ctx);
   return 1;
 }
 

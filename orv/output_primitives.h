@@ -20,6 +20,9 @@ int16_t writeLine(ConversionContext& ctx, std::string_view text);
 // Pushes the buffered bytes to the file; a failure ends the conversion as a
 // failed write does.
 int16_t flushOutput(ConversionContext& ctx);
+// Ends the conversion with OutputWriteFailed: the output took fewer bytes
+// than it was given.
+[[noreturn]] void outputFailed(ConversionContext& ctx);
 // Replaces the byte written last by 6, the kind code of a chain's last vertex.
 int16_t writeEndMark(ConversionContext& ctx);
 

@@ -1,0 +1,133 @@
+#include "app/carried_state.h"
+
+#include <bit>
+#include <cstring>
+#include <type_traits>
+
+#include "app/conversion_context.h"
+
+namespace tarnovex {
+
+namespace {
+
+// Appends values by their bits. Each record is taken apart with a structured
+// binding, so a field added to one of them does not compile until it is
+// named here.
+class StateBytes {
+ public:
+  template <typename T>
+  void add(const T& value) {
+    if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+      char bytes[sizeof(T)];
+      std::memcpy(bytes, &value, sizeof(T));
+      out_.append(bytes, sizeof(T));
+    } else if constexpr (std::is_array_v<T>) {
+      for (const auto& item : value) add(item);
+    } else {
+      encode(value);
+    }
+  }
+  template <typename... T>
+  void all(const T&... values) {
+    (add(values), ...);
+  }
+  std::string take() { return std::move(out_); }
+
+ private:
+  // The text as a value reader sees it: its length and its characters.
+  void encode(const GroupText& text) {
+    add(text.length);
+    out_.append(text.bytes, text.length);
+  }
+  void encode(const std::string& text) {
+    add(text.size());
+    out_.append(text);
+  }
+  void encode(const FailureReport& r) {
+    const auto& [code, cause, position, laterDxfHint, endOfInput] = r;
+    all(code, cause, position, laterDxfHint, endOfInput);
+  }
+  void encode(const RunState& r) {
+    const auto& [circleSegments, edgeFlag, unitsFlag, traceFlag, modern, errorCode, groupBudget,
+                 headerBytes, threads, chunkBytes, failure] = r;
+    all(circleSegments, edgeFlag, unitsFlag, traceFlag, modern, errorCode, groupBudget, headerBytes,
+        threads, chunkBytes, failure);
+  }
+  void encode(const DrawingScale& s) {
+    const auto& [areaCode, zoom, unitFactor] = s;
+    all(areaCode, zoom, unitFactor);
+  }
+  void encode(const HeaderValues& h) {
+    const auto& [cx, cy, size, dx, dy, dz, pointMode, pointSize] = h;
+    all(cx, cy, size, dx, dy, dz, pointMode, pointSize);
+  }
+  void encode(const EntityState& e) {
+    const auto& [groupCode, groupValue, name, lineType, pointX, pointY, elevation, thickness,
+                 radius, endWidth, bulge, insertScaleX, insertScaleY, insertScaleZ, startAngle,
+                 endAngle, flags, columnSpacing, rowSpacing, columnCount, rowCount, color,
+                 layerColor, layerLineType, extrusionX, extrusionY, extrusionZ, paperSpace,
+                 ellipseRatio, ellipseStart, ellipseEnd, constantWidth, polylineMirrored] = e;
+    all(groupCode, groupValue, name, lineType, pointX, pointY, elevation, thickness, radius,
+        endWidth, bulge, insertScaleX, insertScaleY, insertScaleZ, startAngle, endAngle, flags,
+        columnSpacing, rowSpacing, columnCount, rowCount, color, layerColor, layerLineType,
+        extrusionX, extrusionY, extrusionZ, paperSpace, ellipseRatio, ellipseStart, ellipseEnd,
+        constantWidth, polylineMirrored);
+  }
+  void encode(const InsertTransform& t) {
+    // The cosine and sine are kept for the rotation they belong to: a cache.
+    const auto& [insideBlock, blockLineType, blockColor, baseX, baseY, baseZ, offsetX, offsetY,
+                 offsetZ, scaleX, scaleY, scaleZ, rotation, insertLayerColor, insertLayerLineType,
+                 trigRotation, cosRotation, sinRotation] = t;
+    all(insideBlock, blockLineType, blockColor, baseX, baseY, baseZ, offsetX, offsetY, offsetZ,
+        scaleX, scaleY, scaleZ, rotation, insertLayerColor, insertLayerLineType);
+  }
+  void encode(const SegmentSlot& s) {
+    const auto& [x, y, cornerX, cornerY, width, bulge, centerX, centerY, radius] = s;
+    all(x, y, cornerX, cornerY, width, bulge, centerX, centerY, radius);
+  }
+  void encode(const PolylineState& p) {
+    const auto& [polylineFlags, previousKind, currentKind, defaultStartWidth, defaultEndWidth,
+                 previous, current, lineType, color, elevation, thickness, arcFollowsArc,
+                 closing] = p;
+    all(polylineFlags, previousKind, currentKind, defaultStartWidth, defaultEndWidth, previous,
+        current, lineType, color, elevation, thickness, arcFollowsArc, closing);
+  }
+  void encode(const InsertNesting& n) {
+    add(n.depth);
+    for (int level = 0; level < n.depth && level < InsertNesting::kMaxDepth; ++level) {
+      add(n.expanding[level]);
+    }
+  }
+
+  std::string out_;
+};
+
+}  // namespace
+
+void copyCarriedState(ConversionContext& to, const ConversionContext& from) {
+  to.run = from.run;
+  to.scale = from.scale;
+  to.header = from.header;
+  to.entity = from.entity;
+  to.transform = from.transform;
+  to.polyline = from.polyline;
+  to.nesting = from.nesting;
+  to.chainOpen = from.chainOpen;
+  to.measuring = from.measuring;
+  to.measuredExtent = from.measuredExtent;
+  to.codeLinePosition = from.codeLinePosition;
+  to.valueLinePosition = from.valueLinePosition;
+  to.lastMemoEntry = nullptr;
+  to.input.seek(from.input.position());
+  to.input.takeFacts(from.input);
+}
+
+std::string encodeCarriedState(const ConversionContext& ctx) {
+  StateBytes bytes;
+  bytes.all(ctx.run, ctx.scale, ctx.header, ctx.entity, ctx.transform, ctx.polyline, ctx.nesting,
+            ctx.chainOpen, ctx.measuring, ctx.measuredExtent, ctx.codeLinePosition,
+            ctx.valueLinePosition, ctx.input.position());
+  return bytes.take();
+}
+
+}  // namespace tarnovex

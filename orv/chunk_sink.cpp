@@ -1,0 +1,104 @@
+#include "orv/chunk_sink.h"
+
+#include <cstring>
+
+namespace tarnovex {
+
+size_t ChunkSink::write(const char* bytes, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    if (!current_.bytes) {
+      std::lock_guard<std::mutex> hold(signals_.lock);
+      if (!spare_.empty()) {
+        current_ = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    if (!current_.bytes) current_.bytes = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    // A block is handed on only when the next byte does not fit, so that the
+    // byte written last is always in the current block.
+    if (current_.used == kBlockSize && !pushCurrent()) return done;
+    if (!current_.bytes) continue;
+    size_t n = size - done;
+    if (n > kBlockSize - current_.used) n = kBlockSize - current_.used;
+    std::memcpy(current_.bytes.get() + current_.used, bytes + done, n);
+    current_.used += n;
+    done += n;
+    written_ += static_cast<int64_t>(n);
+  }
+  return done;
+}
+
+bool ChunkSink::pushCurrent() {
+  std::unique_lock<std::mutex> hold(signals_.lock);
+  if (!next_) {
+    if (cancelled_ || fullBytes_ + current_.used > limit_ ||
+        signals_.aheadBytes + current_.used > signals_.aheadLimit) {
+      gaveUp_ = true;
+      return false;
+    }
+    signals_.aheadBytes += current_.used;
+    aheadBytes_ += current_.used;
+  }
+  fullBytes_ += current_.used;
+  full_.push_back(std::move(current_));
+  current_ = Block{};
+  signals_.writerWake.notify_all();
+  for (;;) {
+    if (cancelled_) {
+      gaveUp_ = true;
+      return false;
+    }
+    if (!next_ || fullBytes_ < limit_) return true;
+    signals_.roomWake.wait(hold);
+  }
+}
+
+bool ChunkSink::rewriteLast(char byte) {
+  if (current_.used > 0) {
+    current_.bytes[current_.used - 1] = byte;
+    return true;
+  }
+  std::lock_guard<std::mutex> hold(signals_.lock);
+  rewriteBefore_ = true;
+  rewriteByte_ = byte;
+  return true;
+}
+
+bool ChunkSink::makeNext() {
+  if (gaveUp_) return false;
+  next_ = true;
+  release();
+  return true;
+}
+
+bool ChunkSink::moveInto(OutputSink& out, bool whole) {
+  std::vector<Block> blocks;
+  bool rewrite = false;
+  char byte = 0;
+  {
+    std::lock_guard<std::mutex> hold(signals_.lock);
+    blocks.swap(full_);
+    fullBytes_ = 0;
+    rewrite = rewriteBefore_;
+    byte = rewriteByte_;
+    rewriteBefore_ = false;
+    signals_.roomWake.notify_all();
+  }
+  if (whole && current_.used > 0) {
+    blocks.push_back(std::move(current_));
+    current_ = Block{};
+  }
+  bool ok = !rewrite || out.rewriteLast(byte);
+  for (Block& block : blocks) {
+    if (ok && out.write(block.bytes.get(), block.used) < block.used) ok = false;
+    block.used = 0;
+  }
+  std::lock_guard<std::mutex> hold(signals_.lock);
+  for (Block& block : blocks) {
+    if (spare_.size() < 4) spare_.push_back(std::move(block));
+  }
+  return ok;
+}
+
+}  // namespace tarnovex

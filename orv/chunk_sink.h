@@ -1,0 +1,95 @@
+#pragma once
+// The ORV bytes of one part of the ENTITIES section converted ahead on a
+// thread of its own: kept in blocks until the parts before it are written.
+// The thread converting writes; the thread writing the ORV file takes the
+// full blocks as they come, and the last one once the part is done.
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "orv/output_sink.h"
+
+namespace tarnovex {
+
+// What the writing side and the converting side share: one lock, the wake-up
+// of the writer and that of a part waiting for room.
+// `aheadLimit` bounds the bytes all parts ahead keep together.
+struct ChunkSignals {
+  explicit ChunkSignals(size_t limit) : aheadLimit(limit) {}
+  std::mutex lock;
+  std::condition_variable writerWake;
+  std::condition_variable roomWake;
+  const size_t aheadLimit;
+  size_t aheadBytes = 0;  // under the lock
+};
+
+class ChunkSink : public OutputSink {
+ public:
+  static constexpr size_t kBlockSize = size_t{1} << 16;
+
+  // `limit`: the bytes kept before a part ahead gives up (a part whose bytes
+  // are next to be written waits for room instead).
+  ChunkSink(ChunkSignals& signals, size_t limit) : signals_(signals), limit_(limit) {}
+
+  // Converting side.
+  size_t write(const char* bytes, size_t size) override;
+  // Before the part has written anything, the byte to replace is the last one
+  // of the parts before it: kept until those are written.
+  bool rewriteLast(char byte) override;
+  int64_t size() const override { return written_; }
+
+  // Writing side, under `signals.lock`. The part's bytes are next: from now on
+  // a full sink waits instead of giving up. False when it has given up.
+  bool makeNext();
+  bool gaveUp() const { return gaveUp_; }
+  // The sink is dropped: its bytes no longer count among those kept ahead.
+  void release() {
+    signals_.aheadBytes -= aheadBytes_;
+    aheadBytes_ = 0;
+  }
+  // Wakes a part waiting for room, which then gives up.
+  void cancel() {
+    cancelled_ = true;
+    signals_.roomWake.notify_all();
+  }
+  // Writes the full blocks (and with `whole`, the part being done, every
+  // byte) into `out`, after the byte replaced before the part's start.
+  // Takes the lock itself. False when `out` fails.
+  bool moveInto(OutputSink& out, bool whole);
+
+ private:
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    size_t used = 0;
+  };
+  // A full block goes to the writing side; false when the part gives up.
+  bool pushCurrent();
+
+  ChunkSignals& signals_;
+  size_t limit_;
+  Block current_;
+  int64_t written_ = 0;
+  // Under the lock:
+  std::vector<Block> full_;
+  std::vector<Block> spare_;
+  size_t fullBytes_ = 0;
+  size_t aheadBytes_ = 0;  // of signals_.aheadBytes
+  bool next_ = false;
+  bool gaveUp_ = false;
+  bool cancelled_ = false;
+  bool rewriteBefore_ = false;
+  char rewriteByte_ = 0;
+};
+
+// The bytes of a part being read up to where it begins: taken and dropped.
+class DroppingSink : public OutputSink {
+ public:
+  size_t write(const char*, size_t size) override { return size; }
+  bool rewriteLast(char) override { return true; }
+  int64_t size() const override { return 0; }
+};
+
+}  // namespace tarnovex
