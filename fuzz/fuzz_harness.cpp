@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_harness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -89,22 +90,47 @@ struct Run {
   ErrorCode errorCode = ErrorCode::None;
   std::string orv;
   int64_t headerBytes = 0;
+  int64_t groupsRead = 0;
 };
 
-Run runConversion(const RunRequest& request, size_t outputLimit) {
+// With `inParts`, the ENTITIES section is converted in parts of a twelfth of
+// the input on three threads, without a work budget (each part counts its
+// own groups): only for inputs that converted within the budget.
+Run runConversion(const RunRequest& request, size_t outputLimit, bool inParts = false) {
   MemorySource source{request.dxf};
   MemorySink sink(outputLimit);
   ScriptedConsole console(request.escAtPoll);
   auto ctx = std::make_unique<ConversionContext>(source, sink, console);
   ConversionOptions options = request.options;
-  options.groupBudget = kGroupBudget;
+  options.groupBudget = inParts ? 0 : kGroupBudget;
+  if (inParts) {
+    options.threads = 3;
+    options.chunkBytes = std::max<int64_t>(16, static_cast<int64_t>(request.dxf.size() / 12));
+  }
   applyRunOptions(*ctx, options);
   Run run;
   run.outcome = convert(*ctx, settingsOf(options));
   run.errorCode = ctx->run.errorCode;
   run.orv = sink.bytes();
   run.headerBytes = ctx->run.headerBytes;
+  run.groupsRead = ctx->groupsRead;
   return run;
+}
+
+// The conversion in parts must be the same conversion.
+void checkParted(const Run& one, const Run& parted, std::ostringstream& problems) {
+  if (parted.orv != one.orv) {
+    problems << "converted in parts, the output differs: " << parted.orv.size() << " bytes against "
+             << one.orv.size() << "\n";
+  }
+  if (parted.outcome.completed != one.outcome.completed ||
+      parted.outcome.failure.code != one.outcome.failure.code ||
+      parted.outcome.failure.cause != one.outcome.failure.cause ||
+      parted.outcome.failureLine != one.outcome.failureLine || parted.errorCode != one.errorCode) {
+    problems << "converted in parts, the conversion ends otherwise: \""
+             << diagnostic(parted.outcome, "in.dxf") << "\" against \""
+             << diagnostic(one.outcome, "in.dxf") << "\"\n";
+  }
 }
 
 bool wordWithin(int16_t word, int limit) { return word >= -limit && word <= limit; }
@@ -191,9 +217,16 @@ std::string convertAndCheck(const uint8_t* data, size_t size) {
   const Run sound = runConversion(request, SIZE_MAX);
   checkOutcome(sound, problems);
   checkOutput(sound, problems);
+  // The keyboard is asked at other moments when the section is converted in
+  // parts, so an ESC is left out of the comparison.
+  const bool compareParts = request.escAtPoll == 0 && sound.groupsRead <= kGroupBudget;
+  if (compareParts && request.outputLimit == SIZE_MAX) {
+    checkParted(sound, runConversion(request, SIZE_MAX, true), problems);
+  }
 
   if (request.outputLimit != SIZE_MAX) {
     const Run failing = runConversion(request, request.outputLimit);
+    if (compareParts) checkParted(failing, runConversion(request, request.outputLimit, true), problems);
     checkOutcome(failing, problems);
     if (sound.orv.size() <= request.outputLimit) {
       if (failing.orv != sound.orv || failing.outcome.completed != sound.outcome.completed) {

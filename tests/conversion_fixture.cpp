@@ -35,6 +35,8 @@ ConvertedText convertText(const std::string& dxf, const RunSetup& setup) {
   ctx->run.traceFlag = setup.traceFlag;
   ctx->run.modern = setup.modern;
   ctx->run.groupBudget = setup.groupBudget;
+  ctx->run.threads = setup.threads;
+  ctx->run.chunkBytes = setup.chunkBytes;
   ConvertedText result;
   result.outcome = convert(*ctx, setup.settings);
   result.errorCode = ctx->run.errorCode;

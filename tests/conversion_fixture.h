@@ -45,6 +45,8 @@ struct RunSetup {
   size_t sinkLimit = SIZE_MAX;  // the output fails after this many bytes
   std::vector<int> keys;        // keys waiting on the console
   bool stopRequested = false;   // Ctrl-C or SIGTERM has arrived
+  int16_t threads = 1;          // threads converting the ENTITIES section
+  int64_t chunkBytes = 0;       // input bytes of one part (0: the default)
 };
 
 struct ConvertedText {

@@ -1,0 +1,363 @@
+// A large ENTITIES section converted in parts on several threads writes what
+// one thread writes: the same bytes, the same outcome, the same diagnostic.
+// The parts are made tiny here, so that a small drawing is cut hundreds of
+// times, at every kind of entity, and both ways of going on at a cut are
+// taken (the part ahead taken as it is, or converted again).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dxf/byte_source.h"
+#include "dxf/entity_start.h"
+#include "orv/chunk_sink.h"
+#include "tests/conversion_fixture.h"
+
+namespace tarnovex::test {
+namespace {
+
+// A seeded drawing of every kind of entity the converter draws: chains of
+// lines, circles, arcs, traces, solids, points, polylines with bulges and
+// widths, nested and arrayed blocks, entities on a layer that is off or not
+// defined, entities the converter passes over, and entities that leave groups
+// out and so take what the entity before them left.
+class DrawingMaker {
+ public:
+  explicit DrawingMaker(uint32_t seed) : random_(seed) {}
+
+  std::string make(int entityCount) {
+    std::vector<std::string> blocks;
+    block(blocks, "B1", 3);
+    block(blocks, "B2", 2, "B1");
+    block(blocks, "B3", 4);
+    std::vector<std::string> entities;
+    for (int i = 0; i < entityCount; ++i) entity(entities, false);
+    const std::vector<LayerDef> layers = {
+        {"0", 7}, {"WALLS", 1, "DASHED"}, {"DOORS", 3, "HIDDEN"}, {"OFF", -4}};
+    return dxfText(drawingLines(entities, layerTable(layers), blocks));
+  }
+
+ private:
+  int below(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
+  std::string number(int low, int high) {
+    return std::to_string(low + below(high - low)) + "." + std::to_string(below(1000));
+  }
+  std::string coordinate() { return number(250, 2250); }
+  void add(std::vector<std::string>& out, std::initializer_list<std::string> lines) {
+    out.insert(out.end(), lines);
+  }
+
+  void block(std::vector<std::string>& out, const std::string& name, int entities,
+             const std::string& inner = "") {
+    add(out, {"0", "BLOCK", "8", "0", "2", name, "70", "0", "10", number(0, 50), "20",
+              number(0, 50)});
+    for (int i = 0; i < entities; ++i) entity(out, true);
+    if (!inner.empty()) {
+      add(out, {"0", "INSERT", "8", "0", "2", inner, "10", number(0, 100), "20", number(0, 100),
+                "50", number(0, 90)});
+    }
+    add(out, {"0", "ENDBLK", "8", "0"});
+  }
+
+  void common(std::vector<std::string>& out, bool inBlock) {
+    static const char* const layers[] = {"0", "WALLS", "DOORS", "OFF", "NOWHERE"};
+    const int layer = below(20);
+    add(out, {"8", layers[layer < 10 ? 0 : layer < 15 ? 1 : layer < 18 ? 2 : layer < 19 ? 3 : 4]});
+    if (below(4) == 0) {
+      static const char* const colours[] = {"1", "2", "5", "0", "256"};
+      add(out, {"62", colours[below(inBlock ? 5 : 3)]});
+    }
+    if (below(6) == 0) add(out, {"6", below(2) == 0 ? "DASHED" : "BYBLOCK"});
+    if (below(8) == 0) add(out, {"38", number(0, 30)});
+    if (below(8) == 0) add(out, {"39", number(0, 40)});
+  }
+
+  std::string x(bool inBlock) { return inBlock ? number(0, 200) : coordinate(); }
+
+  void entity(std::vector<std::string>& out, bool inBlock) {
+    switch (below(inBlock ? 9 : 11)) {
+      case 0: {  // a chain of lines, sometimes broken, sometimes leaving out its end
+        std::string px = x(inBlock), py = x(inBlock);
+        for (int n = 1 + below(5); n > 0; --n) {
+          add(out, {"0", "LINE"});
+          common(out, inBlock);
+          const std::string qx = x(inBlock), qy = x(inBlock);
+          add(out, {"10", below(5) == 0 ? x(inBlock) : px, "20", py});
+          if (below(10) != 0) add(out, {"11", qx, "21", qy});
+          px = qx;
+          py = qy;
+        }
+        break;
+      }
+      case 1:
+        add(out, {"0", "CIRCLE"});
+        common(out, inBlock);
+        add(out, {"10", x(inBlock), "20", x(inBlock)});
+        if (below(6) != 0) add(out, {"40", number(1, 120)});
+        break;
+      case 2:
+        add(out, {"0", "ARC"});
+        common(out, inBlock);
+        add(out, {"10", x(inBlock), "20", x(inBlock), "40", number(1, 90)});
+        if (below(5) != 0) add(out, {"50", number(0, 360)});
+        add(out, {"51", number(0, 360)});
+        break;
+      case 3:
+      case 4:
+        add(out, {"0", below(2) == 0 ? "TRACE" : "SOLID"});
+        common(out, inBlock);
+        add(out, {"10", x(inBlock), "20", x(inBlock), "11", x(inBlock), "21", x(inBlock)});
+        if (below(4) != 0) add(out, {"12", x(inBlock), "22", x(inBlock)});
+        add(out, {"13", x(inBlock), "23", x(inBlock)});
+        break;
+      case 5:
+        add(out, {"0", "POINT"});
+        common(out, inBlock);
+        add(out, {"10", x(inBlock), "20", x(inBlock)});
+        break;
+      case 6:
+      case 7: {
+        add(out, {"0", "POLYLINE"});
+        common(out, inBlock);
+        add(out, {"66", "1", "70", below(2) == 0 ? "1" : "0"});
+        if (below(3) == 0) add(out, {"40", number(0, 20), "41", number(0, 20)});
+        for (int n = 2 + below(6); n > 0; --n) {
+          add(out, {"0", "VERTEX", "8", "0", "10", x(inBlock), "20", x(inBlock)});
+          if (below(3) == 0) add(out, {"42", below(2) == 0 ? "0.5" : "-1.2"});
+          if (below(4) == 0) add(out, {"40", number(0, 15), "41", number(0, 15)});
+        }
+        add(out, {"0", "SEQEND", "8", "0"});
+        break;
+      }
+      case 8:
+        add(out, {"0", "TEXT"});
+        common(out, inBlock);
+        add(out, {"10", x(inBlock), "20", x(inBlock), "40", "2.5", "1", "NOTE"});
+        break;
+      default: {  // an INSERT, sometimes an array, sometimes scaled and turned
+        static const char* const names[] = {"B1", "B2", "B3", "MISSING"};
+        add(out, {"0", "INSERT"});
+        common(out, inBlock);
+        add(out, {"2", names[below(4)], "10", coordinate(), "20", coordinate()});
+        if (below(3) == 0) add(out, {"41", number(0, 3), "42", number(0, 3)});
+        if (below(3) == 0) add(out, {"50", number(0, 360)});
+        if (below(4) == 0) {
+          add(out, {"70", std::to_string(1 + below(3)), "71", std::to_string(1 + below(3)), "44",
+                    number(10, 300), "45", number(10, 300)});
+        }
+        break;
+      }
+    }
+  }
+
+  std::mt19937 random_;
+};
+
+ConvertedText inParts(const std::string& dxf, RunSetup setup, int16_t threads, int64_t chunk) {
+  setup.threads = threads;
+  setup.chunkBytes = chunk;
+  return convertText(dxf, setup);
+}
+
+void expectAlike(const ConvertedText& one, const ConvertedText& parts) {
+  EXPECT_EQ(parts.orv.size(), one.orv.size());
+  EXPECT_TRUE(parts.orv == one.orv) << "the bytes differ";
+  EXPECT_EQ(parts.outcome.completed, one.outcome.completed);
+  EXPECT_EQ(parts.outcome.result, one.outcome.result);
+  EXPECT_EQ(parts.outcome.failure.code, one.outcome.failure.code);
+  EXPECT_EQ(parts.outcome.failure.cause, one.outcome.failure.cause);
+  EXPECT_EQ(parts.outcome.failure.position, one.outcome.failure.position);
+  EXPECT_EQ(parts.outcome.failureLine, one.outcome.failureLine);
+  EXPECT_EQ(parts.errorCode, one.errorCode);
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(PartedConversion, WritesWhatOneThreadWrites) {
+  for (const uint32_t seed : {1u, 2u, 3u}) {
+    const std::string dxf = DrawingMaker(seed).make(500);
+    const ConvertedText one = convertText(dxf, unitScale());
+    ASSERT_TRUE(one.outcome.completed) << one.outcome.failure.cause;
+    for (const int64_t chunk : {97, 400, 1500, 8000}) {
+      for (const int16_t threads : {int16_t{2}, int16_t{4}}) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", parts of " + std::to_string(chunk) +
+                     " bytes, " + std::to_string(threads) + " threads");
+        expectAlike(one, inParts(dxf, unitScale(), threads, chunk));
+      }
+    }
+  }
+}
+
+TEST(PartedConversion, ExamplesConvertAlike) {
+  const std::string house = fileText(std::string(TARNOVEX_SOURCE_DIR) + "/examples/house.dxf");
+  const std::string bracket =
+      fileText(std::string(TARNOVEX_SOURCE_DIR) + "/examples/bracket-r2000.dxf");
+  RunSetup modern;
+  modern.modern = true;
+  for (const int64_t chunk : {64, 300, 1000}) {
+    SCOPED_TRACE("parts of " + std::to_string(chunk) + " bytes");
+    expectAlike(convertText(house), inParts(house, {}, 3, chunk));
+    expectAlike(convertText(bracket, modern), inParts(bracket, modern, 3, chunk));
+  }
+}
+
+// An input that ends anywhere in the section, inside a line or between
+// groups, fails at the same line with the same bytes written before.
+TEST(PartedConversion, CutInputsFailAlike) {
+  const std::string dxf = DrawingMaker(4).make(300);
+  const size_t entities = dxf.find("ENTITIES");
+  std::mt19937 random(4);
+  for (int i = 0; i < 40; ++i) {
+    const size_t cut = entities + random() % (dxf.size() - entities);
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    const std::string part = dxf.substr(0, cut);
+    expectAlike(convertText(part, unitScale()), inParts(part, unitScale(), 3, 200));
+  }
+}
+
+// A fault in the middle of the section ends the conversion where it ends
+// with one thread: a group that cannot begin an entity, a block's end, the
+// end of the file, a section.
+TEST(PartedConversion, FaultsInTheSectionEndItAlike) {
+  const std::string dxf = DrawingMaker(5).make(300);
+  const size_t entities = dxf.find("ENTITIES");
+  const char* const faults[] = {"5\r\nABC\r\n", "0\r\nENDBLK\r\n", "0\r\nEOF\r\n",
+                                "0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nTABLES\r\n",
+                                "999\r\nremark\r\n"};
+  std::mt19937 random(5);
+  for (const char* fault : faults) {
+    for (int i = 0; i < 6; ++i) {
+      // Before a group 0, so that the fault stands where an entity would.
+      size_t at = dxf.find("\r\n0\r\n", entities + random() % (dxf.size() - entities - 40));
+      ASSERT_NE(at, std::string::npos);
+      const std::string faulty = dxf.substr(0, at + 2) + fault + dxf.substr(at + 2);
+      SCOPED_TRACE(std::string("fault ") + quoted(fault) + " at " + std::to_string(at));
+      expectAlike(convertText(faulty, unitScale()), inParts(faulty, unitScale(), 3, 250));
+    }
+  }
+}
+
+TEST(PartedConversion, FailingOutputFailsAlike) {
+  const std::string dxf = DrawingMaker(6).make(300);
+  const size_t whole = convertText(dxf, unitScale()).orv.size();
+  for (size_t limit = 2000; limit < whole; limit += whole / 9) {
+    SCOPED_TRACE("the output fails after " + std::to_string(limit) + " bytes");
+    RunSetup setup = unitScale();
+    setup.sinkLimit = limit;
+    expectAlike(convertText(dxf, setup), inParts(dxf, setup, 3, 300));
+  }
+}
+
+// A console on which ESC (or Ctrl-C) arrives at the n-th look.
+class LateStopConsole : public Console {
+ public:
+  LateStopConsole(bool escape, int at) : escape_(escape), at_(at) {}
+  void print(std::string_view) override {}
+  int pollKey() override { return escape_ && ++looks_ == at_ ? 27 : -1; }
+  bool interrupted() override { return !escape_ && ++looks_ >= at_; }
+
+ private:
+  bool escape_;
+  int at_;
+  int looks_ = 0;
+};
+
+// ESC or Ctrl-C during the conversion in parts ends it as with one thread,
+// with whole records written up to a place where one thread could have
+// stopped: a prefix of the whole output.
+TEST(PartedConversion, StopRequestsEndItWithAPrefix) {
+  const std::string dxf = DrawingMaker(7).make(3000);
+  const ConvertedText whole = convertText(dxf, unitScale());
+  const size_t header = orvHeaderSize(whole.orv);
+  for (const bool escape : {true, false}) {
+    for (const int at : escape ? std::vector<int>{1, 3, 6} : std::vector<int>{1, 30, 60}) {
+      SCOPED_TRACE(std::string(escape ? "ESC" : "Ctrl-C") + " at look " + std::to_string(at));
+      MemorySource source(dxf);
+      MemorySink sink;
+      LateStopConsole console(escape, at);
+      auto ctx = std::make_unique<ConversionContext>(source, sink, console);
+      ctx->run.threads = 3;
+      ctx->run.chunkBytes = 500;
+      ConversionSettings settings;
+      settings.areaCode = 7;
+      const ConversionOutcome outcome = convert(*ctx, settings);
+      if (outcome.completed) continue;  // the conversion was done before the stop came
+      EXPECT_EQ(ctx->run.errorCode, ErrorCode::UserAbort);
+      EXPECT_EQ(outcome.failure.cause, escape ? "the conversion was stopped with ESC"
+                                              : "the conversion was interrupted");
+      // A stop in the HEADER section comes before the ORV header is written.
+      if (sink.bytes().size() > header) {
+        EXPECT_EQ((sink.bytes().size() - header) % 8, 0u);
+      }
+      EXPECT_EQ(whole.orv.compare(0, sink.bytes().size(), sink.bytes()), 0);
+    }
+  }
+}
+
+TEST(EntityStart, FindsACodeLineZeroBeforeAName) {
+  struct Case {
+    const char* text;
+    int64_t from;
+    int64_t expected;
+  };
+  const Case cases[] = {
+      {"  8\r\n0\r\n  0\r\nLINE\r\n", 1, 8},    // the value "0" of group 8 is passed over
+      {"  8\r\n0\r\n 10\r\n1.0\r\n", 1, -1},    // no name after any "0"
+      {"x\r\n0\r\nCIRCLE\r\n", 1, 3},           // codes written without spaces
+      {"x\n  0\nARC\n", 1, 2},                  // LF line ends
+      {"  0\r\nLINE\r\n  0\r\nARC\r\n", 1, 11},  // the first line begins before `from`
+      {"x\r\n0 \r\n  POINT\r\n", 1, 3},         // spaces around the code and the name
+      {"x\r\n0\r\nline\r\n", 1, -1},            // a name in lower case is not one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(quoted(c.text));
+    MemorySource source(c.text);
+    const auto size = static_cast<int64_t>(std::string_view(c.text).size());
+    EXPECT_EQ(findEntityStart(source, c.from, size), c.expected);
+  }
+}
+
+TEST(ChunkSink, KeepsAByteToReplaceBeforeItsStartAndGivesUpPastItsLimit) {
+  ChunkSignals signals(SIZE_MAX);
+  MemorySink out;
+  out.write("abc", 3);
+  {
+    ChunkSink sink(signals, SIZE_MAX);
+    EXPECT_TRUE(sink.rewriteLast(6));  // the part ends a chain the part before left open
+    sink.write("de", 2);
+    EXPECT_TRUE(sink.rewriteLast('E'));
+    ASSERT_TRUE(sink.moveInto(out, true));
+    EXPECT_EQ(out.bytes(), std::string("ab\x06" "dE"));
+  }
+  // Ahead of the part being written, a sink gives up when its blocks pass the
+  // limit; the same sink made the next one keeps every byte.
+  const std::string block(ChunkSink::kBlockSize, 'x');
+  ChunkSink ahead(signals, ChunkSink::kBlockSize);
+  EXPECT_EQ(ahead.write(block.data(), block.size()), block.size());
+  EXPECT_EQ(ahead.write(block.data(), block.size()), block.size());
+  EXPECT_EQ(ahead.write("y", 1), 0u);
+  EXPECT_TRUE(ahead.gaveUp());
+  ChunkSink next(signals, 4 * ChunkSink::kBlockSize);
+  {
+    std::lock_guard<std::mutex> hold(signals.lock);
+    EXPECT_TRUE(next.makeNext());
+  }
+  MemorySink all;
+  for (int i = 0; i < 3; ++i) next.write(block.data(), block.size());
+  next.write("z", 1);
+  ASSERT_TRUE(next.moveInto(all, true));
+  EXPECT_EQ(all.bytes(), block + block + block + "z");
+}
+
+}  // namespace
+}  // namespace tarnovex::test
