@@ -65,10 +65,12 @@ struct ConversionContext {
   uint32_t abortPolls = 0;
   int64_t groupsAtLastPoll = 0;  // groupsRead when the keyboard was last asked
 
-  // Converting one part of the ENTITIES section: the top-level dispatcher
+  // Converting one part of a conversion in parts: the top-level dispatcher
   // asks `chunkBoundary` about each entity that begins at or past
-  // `chunkLimit`.
+  // `chunkLimit`; the top-level INSERT about each instance from
+  // `instanceLimit` on.
   int64_t chunkLimit = INT64_MAX;
+  int64_t instanceLimit = INT64_MAX;
   ChunkBoundary* chunkBoundary = nullptr;
 
   OutputSink* output;

@@ -10,7 +10,7 @@
 #include "app/command_line.h"
 #include "app/console.h"
 #include "app/converter.h"
-#include "app/parallel_entities.h"
+#include "app/conversion_parts.h"
 
 namespace {
 

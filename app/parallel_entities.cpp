@@ -1,24 +1,12 @@
 #include "app/parallel_entities.h"
 
-#include <atomic>
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <exception>
-#include <map>
-#include <memory>
-#include <optional>
-#include <system_error>
-#include <thread>
-#include <vector>
 
-#include "app/carried_state.h"
 #include "app/conversion_context.h"
+#include "app/conversion_parts.h"
 #include "dxf/entity_start.h"
 #include "dxf/group_reader.h"
 #include "entities/entity_reader.h"
-#include "orv/chunk_sink.h"
-#include "orv/output_primitives.h"
 
 namespace tarnovex {
 
@@ -29,385 +17,42 @@ constexpr int64_t kDefaultChunkBytes = int64_t{512} << 10;
 // leave in the records what the entities before them left in a whole
 // conversion (or nearly all of it; what differs is found and mended).
 constexpr int64_t kWarmUpBytes = int64_t{32} << 10;
-// Output a part ahead may keep before it gives up (an INSERT array, say):
-// the part before it then converts that stretch itself. All parts ahead keep
-// at most kAheadOutputTotal together.
-constexpr size_t kAheadOutputLimit = size_t{1} << 20;
-constexpr size_t kAheadOutputTotal = size_t{4} << 20;
-// How often the writing thread asks the keyboard while it waits.
-constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
-enum class Stop : int { None = 0, Escape = 1, Signal = 2 };
-
-// What a part converted ahead sees of the console: no keyboard and no
-// printing of its own; the writing thread tells it to stop.
-class PartConsole : public Console {
+// The ENTITIES section cut every `chunkBytes` input bytes; a part begins at
+// the first entity at or past its cut.
+class SectionParts final : public PartWork {
  public:
-  PartConsole(const std::atomic<int>& stop, const std::atomic<bool>& cancelled)
-      : stop_(stop), cancelled_(cancelled) {}
-  void print(std::string_view) override {}
-  int pollKey() override { return stop_ == static_cast<int>(Stop::Escape) ? 27 : -1; }
-  bool interrupted() override { return stop_ == static_cast<int>(Stop::Signal) || cancelled_; }
+  SectionParts(int64_t start, int64_t chunkBytes) : start_(start), chunkBytes_(chunkBytes) {}
+
+  int64_t cut(int64_t index) const override { return start_ + index * chunkBytes_; }
+
+  int16_t convertAhead(ConversionContext& c, int64_t cut) override {
+    const int64_t warmUp = std::min(kWarmUpBytes, 4 * chunkBytes_);
+    const int64_t from = findEntityStart(*c.source, std::max(start_, cut - warmUp), cut);
+    if (from < 0) return 0;
+    c.input.seek(from);
+    c.entity.groupCode = readGroup(c, c.entity.groupValue);
+    return dispatchEntities(c);
+  }
+
+  int16_t convertOn(ConversionContext& c, int64_t) override { return dispatchEntities(c); }
 
  private:
-  const std::atomic<int>& stop_;
-  const std::atomic<bool>& cancelled_;
-};
-
-enum class PartStatus { Reading, Started, AtLimit, Ended, Failed };
-
-struct Part final : ChunkBoundary {
-  Part(ChunkSignals& signals, const std::atomic<int>& stop, int64_t first)
-      : index(first), nextIndex(first + 1), sink(signals, kAheadOutputLimit),
-        console(stop, cancelled) {}
-
-  // At the first entity past `startLimit` the state is noted and the bytes
-  // begin to count; at the first one past `endLimit` the part stops.
-  bool reached(ConversionContext& c) override {
-    if (begun) return true;
-    begun = true;
-    std::string state = encodeCarriedState(c);
-    c.output = &sink;
-    c.chunkLimit = endLimit;
-    {
-      std::lock_guard<std::mutex> hold(*lock);
-      startState = std::move(state);
-      startPosition = c.codeLinePosition;
-      status = PartStatus::Started;
-    }
-    wake->notify_all();
-    return c.codeLinePosition >= endLimit;
-  }
-
-  int64_t index;      // the first cut the part covers
-  int64_t nextIndex;  // the cut it stops at
-  int64_t startLimit = 0;
-  int64_t endLimit = 0;
-  std::unique_ptr<ConversionContext> ctx;
-  ChunkSink sink;
-  DroppingSink dropping;
-  std::atomic<bool> cancelled{false};
-  PartConsole console;
-  std::mutex* lock = nullptr;
-  std::condition_variable* wake = nullptr;
-  bool begun = false;   // touched only by the thread converting the part
-  bool onWriter = false;  // converted by the writing thread, into the ORV file
-  // Under the lock:
-  PartStatus status = PartStatus::Reading;
-  bool running = false;
-  int64_t startPosition = -1;
-  std::string startState;
-  int16_t result = 0;
-  std::optional<FailureReport> failure;
-  std::exception_ptr otherError;
-};
-
-class PartedConversion {
- public:
-  PartedConversion(ConversionContext& main, int64_t start, int64_t end, int64_t chunkBytes,
-                   int threads)
-      : main_(main), start_(start), chunkBytes_(chunkBytes),
-        partCount_((end - start) / chunkBytes),
-        // Parts done ahead wait with their bytes while the threads go on.
-        maxContexts_(2 * static_cast<size_t>(threads) + 2),
-        signals_(kAheadOutputTotal) {
-    // Fewer threads than asked for only make the conversion slower.
-    try {
-      for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
-    }
-  }
-
-  ~PartedConversion() { stopParts(); }
-
-  int16_t run();
-
- private:
-  int64_t cut(int64_t index) const {
-    return index >= partCount_ ? INT64_MAX : start_ + index * chunkBytes_;
-  }
-  std::unique_ptr<ConversionContext> takeContext();
-  Part& newPart(int64_t index);
-  void dropPart(Part& part);
-  void work();
-  void convertAhead(Part& part);
-  void convertOnWriter(Part& part);
-  void waitFor(Part& part);
-  void moveOutput(Part& part, bool whole);
-  bool takesOver(Part& head, Part* next);
-  int16_t finish(Part& head);
-  void stopParts();
-
-  ConversionContext& main_;
   const int64_t start_;
   const int64_t chunkBytes_;
-  const int64_t partCount_;
-  const size_t maxContexts_;
-  ChunkSignals signals_;
-  std::condition_variable workWake_;
-  std::atomic<int> stop_{0};
-  std::vector<std::thread> workers_;
-  // Under signals_.lock:
-  bool stopping_ = false;
-  int64_t nextAhead_ = 1;  // the next cut a part ahead is started for
-  std::map<int64_t, std::unique_ptr<Part>> parts_;
-  std::vector<std::unique_ptr<ConversionContext>> spareContexts_;
-  size_t contexts_ = 0;
 };
-
-std::unique_ptr<ConversionContext> PartedConversion::takeContext() {
-  if (!spareContexts_.empty()) {
-    auto ctx = std::move(spareContexts_.back());
-    spareContexts_.pop_back();
-    return ctx;
-  }
-  ++contexts_;
-  return std::make_unique<ConversionContext>(*main_.source, *main_.output, *main_.console,
-                                             ConversionContext::Compact{});
-}
-
-Part& PartedConversion::newPart(int64_t index) {
-  auto part = std::make_unique<Part>(signals_, stop_, index);
-  part->startLimit = cut(index);
-  part->endLimit = cut(index + 1);
-  part->lock = &signals_.lock;
-  part->wake = &signals_.writerWake;
-  part->ctx = takeContext();
-  ConversionContext& c = *part->ctx;
-  // The records as they stood when the section began; the part's own reading
-  // brings them up to date.
-  copyCarriedState(c, main_);
-  c.names.readFrom = &main_.names;
-  c.chunkBoundary = part.get();
-  Part& made = *part;
-  parts_[index] = std::move(part);
-  return made;
-}
-
-void PartedConversion::dropPart(Part& part) {
-  part.sink.release();
-  part.ctx->chunkBoundary = nullptr;
-  part.ctx->chunkLimit = INT64_MAX;
-  spareContexts_.push_back(std::move(part.ctx));
-  parts_.erase(part.index);
-}
-
-void PartedConversion::work() {
-  std::unique_lock<std::mutex> hold(signals_.lock);
-  for (;;) {
-    workWake_.wait(hold, [this] {
-      return stopping_ || (nextAhead_ < partCount_ &&
-                           (!spareContexts_.empty() || contexts_ < maxContexts_));
-    });
-    if (stopping_) return;
-    Part& part = newPart(nextAhead_++);
-    part.running = true;
-    hold.unlock();
-    convertAhead(part);
-    hold.lock();
-    part.running = false;
-    if (part.cancelled) dropPart(part);
-    signals_.writerWake.notify_all();
-  }
-}
-
-void PartedConversion::convertAhead(Part& part) {
-  ConversionContext& c = *part.ctx;
-  c.output = &part.dropping;
-  c.console = &part.console;
-  c.chunkLimit = part.startLimit;
-  PartStatus end = PartStatus::Failed;
-  int16_t result = 0;
-  std::optional<FailureReport> failure;
-  std::exception_ptr otherError;
-  try {
-    const int64_t warmUp = std::min(kWarmUpBytes, chunkBytes_ / 2);
-    const int64_t from =
-        findEntityStart(*c.source, std::max(start_, part.startLimit - warmUp), part.startLimit);
-    if (from >= 0) {
-      c.input.seek(from);
-      c.entity.groupCode = readGroup(c, c.entity.groupValue);
-      result = dispatchEntities(c);
-      end = result == kChunkEnd ? PartStatus::AtLimit : PartStatus::Ended;
-    }
-  } catch (const ConversionError& error) {
-    end = PartStatus::Ended;
-    failure = error.report();
-  } catch (...) {
-    end = PartStatus::Ended;
-    otherError = std::current_exception();
-  }
-  // What happened before the part's first entity, or to a part given up, is
-  // of no use.
-  if (!part.begun || part.cancelled || part.sink.gaveUp()) end = PartStatus::Failed;
-  std::lock_guard<std::mutex> hold(signals_.lock);
-  part.status = end;
-  part.result = result;
-  part.failure = std::move(failure);
-  part.otherError = otherError;
-}
-
-void PartedConversion::convertOnWriter(Part& part) {
-  part.ctx->chunkLimit = part.endLimit;
-  const int16_t result = dispatchEntities(*part.ctx);
-  std::lock_guard<std::mutex> hold(signals_.lock);
-  part.result = result;
-  part.status = result == kChunkEnd ? PartStatus::AtLimit : PartStatus::Ended;
-}
-
-void PartedConversion::moveOutput(Part& part, bool whole) {
-  if (part.sink.moveInto(*main_.output, whole)) return;
-  // The other threads read the main context: they stop before it records
-  // the failure.
-  stopParts();
-  outputFailed(main_);
-}
-
-void PartedConversion::waitFor(Part& part) {
-  std::unique_lock<std::mutex> hold(signals_.lock);
-  while (part.running) {
-    signals_.writerWake.wait_for(hold, kPollInterval);
-    hold.unlock();
-    moveOutput(part, false);
-    const StopRequest request = stopRequested(main_);
-    hold.lock();
-    if (request == StopRequest::None) continue;
-    // The part stops where a single conversion would notice the request; its
-    // bytes up to there are written.
-    stop_ = static_cast<int>(request == StopRequest::Escape ? Stop::Escape : Stop::Signal);
-    while (part.running) {
-      signals_.writerWake.wait_for(hold, kPollInterval);
-      hold.unlock();
-      moveOutput(part, false);
-      hold.lock();
-    }
-    hold.unlock();
-    moveOutput(part, true);
-    stopParts();
-    stopConversion(main_, request);
-  }
-}
-
-bool PartedConversion::takesOver(Part& head, Part* next) {
-  if (next == nullptr) return false;
-  {
-    std::lock_guard<std::mutex> hold(signals_.lock);
-    if (next->status == PartStatus::Reading || next->status == PartStatus::Failed) return false;
-    if (next->startPosition != head.ctx->codeLinePosition) return false;
-  }
-  // The noted state does not change once the part has begun.
-  if (next->startState != encodeCarriedState(*head.ctx)) return false;
-  std::lock_guard<std::mutex> hold(signals_.lock);
-  return next->sink.makeNext();
-}
-
-int16_t PartedConversion::finish(Part& head) {
-  if (!head.onWriter) moveOutput(head, true);
-  stopParts();
-  if (head.failure) fatal(main_, *head.failure);
-  if (head.otherError) std::rethrow_exception(head.otherError);
-  copyCarriedState(main_, *head.ctx);
-  return head.result;
-}
-
-void PartedConversion::stopParts() {
-  {
-    std::lock_guard<std::mutex> hold(signals_.lock);
-    if (stopping_) return;
-    stopping_ = true;
-    for (auto& [index, part] : parts_) {
-      part->cancelled = true;
-      part->sink.cancel();
-    }
-  }
-  workWake_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
-}
-
-int16_t PartedConversion::run() {
-  Part* head = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(signals_.lock);
-    head = &newPart(0);
-  }
-  workWake_.notify_all();
-  head->ctx->output = main_.output;
-  head->ctx->console = main_.console;
-  head->begun = true;
-  head->onWriter = true;
-  for (;;) {
-    if (head->onWriter) {
-      convertOnWriter(*head);
-    } else {
-      waitFor(*head);
-    }
-    PartStatus status;
-    {
-      std::lock_guard<std::mutex> hold(signals_.lock);
-      status = head->status;
-    }
-    if (status == PartStatus::Ended) return finish(*head);
-
-    // At the entity that begins the next part.
-    Part* next = nullptr;
-    {
-      std::lock_guard<std::mutex> hold(signals_.lock);
-      auto it = parts_.find(head->nextIndex);
-      if (it != parts_.end()) next = it->second.get();
-    }
-    if (takesOver(*head, next)) {
-      if (!head->onWriter) moveOutput(*head, true);
-      std::lock_guard<std::mutex> hold(signals_.lock);
-      dropPart(*head);
-      head = next;
-      continue;
-    }
-    // The part ahead read something else: this one goes on through its stretch.
-    {
-      std::lock_guard<std::mutex> hold(signals_.lock);
-      if (next != nullptr) {
-        next->cancelled = true;
-        next->sink.cancel();
-        if (!next->running) dropPart(*next);
-      }
-      if (nextAhead_ <= head->nextIndex) nextAhead_ = head->nextIndex + 1;
-      ++head->nextIndex;
-      head->endLimit = cut(head->nextIndex);
-    }
-    workWake_.notify_all();
-    if (!head->onWriter) {
-      moveOutput(*head, true);
-      head->ctx->output = main_.output;
-      head->ctx->console = main_.console;
-      head->onWriter = true;
-    }
-  }
-}
 
 }  // namespace
 
-int16_t defaultConversionThreads() {
-  if (const char* text = std::getenv("TARNOVEX_THREADS")) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && n >= 1 && n <= 64) return static_cast<int16_t>(n);
-  }
-  const unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<int16_t>(cores < 1 ? 1 : cores > 14 ? 14 : cores);
-}
-
 bool convertEntitiesInParts(ConversionContext& ctx) {
-  const RunState& run = ctx.run;
-  if (run.threads <= 1 || run.traceFlag || run.groupBudget > 0 || ctx.measuring ||
-      ctx.nesting.depth != 0 || ctx.chunkBoundary != nullptr) {
-    return false;
-  }
-  const int64_t chunkBytes = run.chunkBytes > 0 ? run.chunkBytes : kDefaultChunkBytes;
+  if (!mayConvertInParts(ctx) || ctx.nesting.depth != 0) return false;
+  const int64_t chunkBytes = ctx.run.chunkBytes > 0 ? ctx.run.chunkBytes : kDefaultChunkBytes;
   const int64_t end = ctx.source->size();
   const int64_t start = ctx.codeLinePosition;
   if (end < 0 || end - start < 2 * chunkBytes) return false;
-  PartedConversion conversion(ctx, start, end, chunkBytes, run.threads - 1);
-  conversion.run();
+  SectionParts parts(start, chunkBytes);
+  convertInParts(ctx, parts, (end - start) / chunkBytes, ctx.run.threads - 1,
+                 &ConversionContext::chunkLimit);
   return true;
 }
 

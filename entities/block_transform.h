@@ -16,6 +16,7 @@ struct InsertTransform {
   float offsetX = 0.0f, offsetY = 0.0f, offsetZ = 0.0f;
   float scaleX = 1.0f, scaleY = 1.0f, scaleZ = 1.0f;
   float rotation = 0.0f;  // radians
+  float columnStartY = 0.0f;  // offsetY where the array's current column began
   int16_t insertLayerColor = 0;     // not reset
   int16_t insertLayerLineType = 0;  // not reset
 

@@ -185,7 +185,7 @@ int16_t dispatchEntities(ConversionContext& ctx) {
   EntityState& e = ctx.entity;
   for (;;) {
     if (ctx.codeLinePosition >= ctx.chunkLimit && ctx.nesting.depth == 0 &&
-        ctx.chunkBoundary->reached(ctx)) {
+        ctx.chunkBoundary->reached(ctx, ctx.codeLinePosition)) {
       return kChunkEnd;
     }
     checkUserAbort(ctx);

@@ -14,20 +14,21 @@ int16_t beginEntities(ConversionContext& ctx);
 // Converts entities until the current name is "ENDSEC" or "ENDBLK" (0) or the
 // current group is not a group 0 (-1, BadStructure stored). On entry the
 // current group is the group 0 naming the first entity. Outside block
-// instances, an entity at or past the context's `chunkLimit` is first shown to
-// its `chunkBoundary`, which may stop the dispatcher there (kChunkEnd).
+// instances, an entity whose code line begins at or past the context's
+// `chunkLimit` is first shown to its `chunkBoundary`, which may stop the
+// dispatcher there (kChunkEnd).
 int16_t dispatchEntities(ConversionContext& ctx);
 
 constexpr int16_t kChunkEnd = 2;
 
-// The end of one part of the ENTITIES section converted on a thread of its
-// own. Everything the conversion of the next entity depends on is in the
-// context when it is asked.
+// The end of one part of a conversion done in parts (app/conversion_parts.h).
+// Everything the conversion from the stop on depends on is in the context
+// when it is asked.
 class ChunkBoundary {
  public:
   virtual ~ChunkBoundary() = default;
-  // True stops the dispatcher before the entity.
-  virtual bool reached(ConversionContext& ctx) = 0;
+  // True stops the converter at `key` (an input position, an instance).
+  virtual bool reached(ConversionContext& ctx, int64_t key) = 0;
 };
 
 // Reads the groups of one entity up to and including the next group 0, then

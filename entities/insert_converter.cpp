@@ -5,6 +5,7 @@
 #include "dxf/group_reader.h"
 #include "entities/block_transform.h"
 #include "entities/entity_reader.h"
+#include "entities/instance_parts.h"
 
 namespace tarnovex {
 
@@ -52,22 +53,30 @@ bool mayExpand(const InsertNesting& nesting, int32_t blockPosition) {
 float product(float a, float b) { return static_cast<float>(static_cast<double>(a) * b); }
 float sum(float a, float b) { return static_cast<float>(static_cast<double>(a) + b); }
 
-// The instances column by column, the rows of one column first. Each one
-// re-reads the block from its header: the header gives the base point, the
-// dispatcher converts the entities up to "ENDBLK".
-void expandInstances(ConversionContext& ctx, int32_t blockPosition, int16_t columns, int16_t rows,
-                     float columnStep, float rowStep) {
+}  // namespace
+
+int16_t expandInstancesFrom(ConversionContext& ctx, const InstanceArray& array, int64_t first) {
   EntityState& e = ctx.entity;
   InsertTransform& t = ctx.transform;
   // No rows: nothing to draw, and no reason to step through the columns.
-  if (rows <= 0) return;
-  for (int column = 0; column < columns; ++column) {
-    const float columnOffsetY = t.offsetY;
-    for (int row = 0; row < rows; ++row) {
+  if (array.rows <= 0) return 1;
+  const bool topLevel = ctx.nesting.depth == 1;
+  for (int column = static_cast<int>(first / array.rows); column < array.columns; ++column) {
+    int row = 0;
+    if (column == first / array.rows) {
+      row = static_cast<int>(first % array.rows);
+    }
+    if (row == 0) t.columnStartY = t.offsetY;
+    for (; row < array.rows; ++row) {
+      const int64_t instance = int64_t{column} * array.rows + row;
+      if (instance >= ctx.instanceLimit && topLevel &&
+          ctx.chunkBoundary->reached(ctx, instance)) {
+        return kChunkEnd;
+      }
       // ESC is noticed at every instance, also when its block header fails
       // and no entity of it is read.
       checkUserAbort(ctx);
-      seekInput(ctx, blockPosition);
+      seekInput(ctx, array.blockPosition);
       e.pointX[0] = 0.0f;
       e.pointY[0] = 0.0f;
       // An unknown layer on the header gives up the rest of this column only.
@@ -77,14 +86,25 @@ void expandInstances(ConversionContext& ctx, int32_t blockPosition, int16_t colu
       t.baseZ = e.elevation;
       // A structure fault ends this instance; the next one reads the block anew.
       dispatchEntities(ctx);
-      t.offsetY = sum(t.offsetY, rowStep);
+      t.offsetY = sum(t.offsetY, array.rowStep);
     }
-    t.offsetX = sum(t.offsetX, columnStep);
-    t.offsetY = columnOffsetY;
+    t.offsetX = sum(t.offsetX, array.columnStep);
+    t.offsetY = t.columnStartY;
   }
+  return 1;
 }
 
-}  // namespace
+void placeAtInstance(ConversionContext& ctx, const InstanceArray& array, int64_t instance) {
+  InsertTransform& t = ctx.transform;
+  if (array.rows <= 0) return;
+  t.columnStartY = t.offsetY;
+  for (int64_t column = 0; column < instance / array.rows; ++column) {
+    t.offsetX = sum(t.offsetX, array.columnStep);
+  }
+  for (int64_t row = 0; row < instance % array.rows; ++row) {
+    t.offsetY = sum(t.offsetY, array.rowStep);
+  }
+}
 
 int16_t convertInsert(ConversionContext& ctx) {
   EntityState& e = ctx.entity;
@@ -135,7 +155,8 @@ int16_t convertInsert(ConversionContext& ctx) {
   InsertNesting& nesting = ctx.nesting;
   if (findBlock(ctx, e.name.view(), blockPosition) == 1 && mayExpand(nesting, blockPosition)) {
     nesting.expanding[nesting.depth++] = blockPosition;
-    expandInstances(ctx, blockPosition, columns, rows, columnStep, rowStep);
+    const InstanceArray array{blockPosition, columns, rows, columnStep, rowStep};
+    if (!expandInstancesInParts(ctx, array)) expandInstancesFrom(ctx, array, 0);
     --nesting.depth;
   }
 

@@ -16,4 +16,26 @@ struct ConversionContext;
 // nothing. -1 when the INSERT's layer is unknown (dropped), else 1.
 int16_t convertInsert(ConversionContext& ctx);
 
+// The instances of one INSERT: its block and its column/row array, the steps
+// already scaled. Instance i stands in column i / rows, row i % rows.
+struct InstanceArray {
+  int32_t blockPosition = 0;
+  int16_t columns = 1;
+  int16_t rows = 1;
+  float columnStep = 0.0f;
+  float rowStep = 0.0f;
+  int64_t count() const { return columns > 0 && rows > 0 ? int64_t{columns} * rows : 0; }
+};
+
+// Converts the instances from `first` on, column by column, the rows of one
+// column first; the block transform stands at the start of instance `first`.
+// In the top-level INSERT, an instance from the context's `instanceLimit` on
+// is first shown to its `chunkBoundary`, which may stop here (kChunkEnd).
+int16_t expandInstancesFrom(ConversionContext& ctx, const InstanceArray& array, int64_t first);
+
+// Moves the block transform, standing at the start of the first instance,
+// to the start of instance `instance`, with the same sums the instances
+// before it would make.
+void placeAtInstance(ConversionContext& ctx, const InstanceArray& array, int64_t instance);
+
 }  // namespace tarnovex

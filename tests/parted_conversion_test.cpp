@@ -30,13 +30,18 @@ class DrawingMaker {
  public:
   explicit DrawingMaker(uint32_t seed) : random_(seed) {}
 
-  std::string make(int entityCount) {
+  // With `arrays`, as many INSERTs of hundreds of instances stand among the
+  // entities.
+  std::string make(int entityCount, int arrays = 0) {
     std::vector<std::string> blocks;
     block(blocks, "B1", 3);
     block(blocks, "B2", 2, "B1");
     block(blocks, "B3", 4);
     std::vector<std::string> entities;
-    for (int i = 0; i < entityCount; ++i) entity(entities, false);
+    for (int i = 0; i < entityCount; ++i) {
+      entity(entities, false);
+      if (arrays > 0 && below(entityCount) < arrays) largeArray(entities);
+    }
     const std::vector<LayerDef> layers = {
         {"0", 7}, {"WALLS", 1, "DASHED"}, {"DOORS", 3, "HIDDEN"}, {"OFF", -4}};
     return dxfText(drawingLines(entities, layerTable(layers), blocks));
@@ -78,6 +83,16 @@ class DrawingMaker {
   }
 
   std::string x(bool inBlock) { return inBlock ? number(0, 200) : coordinate(); }
+
+  void largeArray(std::vector<std::string>& out) {
+    static const char* const names[] = {"B1", "B2", "B3"};
+    add(out, {"0", "INSERT"});
+    common(out, false);
+    add(out, {"2", names[below(3)], "10", number(-500, 500), "20", number(-500, 500), "70",
+              std::to_string(10 + below(16)), "71", std::to_string(15 + below(16)), "44",
+              number(-60, 60), "45", number(-60, 60)});
+    if (below(2) == 0) add(out, {"50", number(0, 360), "41", number(0, 2)});
+  }
 
   void entity(std::vector<std::string>& out, bool inBlock) {
     switch (below(inBlock ? 9 : 11)) {
@@ -185,7 +200,7 @@ std::string fileText(const std::string& path) {
 
 TEST(PartedConversion, WritesWhatOneThreadWrites) {
   for (const uint32_t seed : {1u, 2u, 3u}) {
-    const std::string dxf = DrawingMaker(seed).make(500);
+    const std::string dxf = DrawingMaker(seed).make(1000);
     const ConvertedText one = convertText(dxf, unitScale());
     ASSERT_TRUE(one.outcome.completed) << one.outcome.failure.cause;
     for (const int64_t chunk : {97, 400, 1500, 8000}) {
@@ -194,6 +209,23 @@ TEST(PartedConversion, WritesWhatOneThreadWrites) {
                      " bytes, " + std::to_string(threads) + " threads");
         expectAlike(one, inParts(dxf, unitScale(), threads, chunk));
       }
+    }
+  }
+}
+
+// The instances of a large top-level array are converted in parts too.
+TEST(PartedConversion, LargeArraysWriteWhatOneThreadWrites) {
+  for (const uint32_t seed : {8u, 9u}) {
+    const std::string dxf = DrawingMaker(seed).make(40, 3);
+    const ConvertedText one = convertText(dxf, unitScale());
+    ASSERT_TRUE(one.outcome.completed) << one.outcome.failure.cause;
+    for (const int16_t threads : {int16_t{2}, int16_t{3}, int16_t{6}}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(threads) + " threads");
+      // Parts of the section larger than the drawing: only the arrays go in parts.
+      expectAlike(one, inParts(dxf, unitScale(), threads, int64_t{1} << 30));
+      RunSetup failing = unitScale();
+      failing.sinkLimit = one.orv.size() / 2;
+      expectAlike(convertText(dxf, failing), inParts(dxf, failing, threads, int64_t{1} << 30));
     }
   }
 }

@@ -1,0 +1,56 @@
+#pragma once
+// A long stretch of a conversion done in parts on several threads and written
+// in order: byte for byte what one thread writes.
+//
+// The stretch is cut at keys (input positions of entities, or instances of a
+// block array); a part begins at the first place the conversion stops at
+// with a key at or past its cut. The part being written is converted from the
+// exact state, into the ORV file. Each later part is converted ahead on a
+// thread of its own from a little before its cut, so that what it reads there
+// leaves in the records what it leaves in a whole conversion; it notes the
+// state at its first stop into its own buffer. When the part before it
+// arrives there, the two states are compared bit for bit: equal, the part
+// ahead is what one thread would write from there and its bytes follow; not,
+// the part before goes on through the stretch itself.
+
+#include <cstdint>
+
+namespace tarnovex {
+
+struct ConversionContext;
+
+// What differs between the stretches converted in parts.
+class PartWork {
+ public:
+  virtual ~PartWork() = default;
+  // The key at which part `index` begins (index 0 at the start of the
+  // stretch); INT64_MAX past the last part.
+  virtual int64_t cut(int64_t index) const = 0;
+  // Converts a part ahead: `ctx` holds the carried state the stretch began
+  // with; the conversion starts a little before `cut` and goes on until the
+  // context's chunk boundary stops it (kChunkEnd) or the stretch ends.
+  virtual int16_t convertAhead(ConversionContext& ctx, int64_t cut) = 0;
+  // Converts on from the stop at `key` (the start of the stretch for the
+  // first part): until the chunk boundary stops it again or the stretch ends.
+  virtual int16_t convertOn(ConversionContext& ctx, int64_t key) = 0;
+};
+
+// Converts the stretch that `main` stands at the start of, in `partCount`
+// parts with `threads` threads besides the calling one. The parts' contexts
+// stop at keys held in `limit` (a field of ConversionContext compared with
+// the key where the stretch's converter asks its chunk boundary). Afterwards
+// `main` carries the state the stretch leaves and the ORV file holds its
+// bytes; the result is that of the stretch's last conversion. A failure ends
+// the conversion as it would with one thread.
+int16_t convertInParts(ConversionContext& main, PartWork& work, int64_t partCount, int threads,
+                       int64_t ConversionContext::*limit);
+
+// Whether the run may convert in parts from `ctx`: several threads, no
+// tracing, no work budget, not measuring, not already in a part.
+bool mayConvertInParts(const ConversionContext& ctx);
+
+// The threads the program uses: those of the machine, at most 14; the
+// environment variable TARNOVEX_THREADS (1 to 64) chooses another number.
+int16_t defaultConversionThreads();
+
+}  // namespace tarnovex

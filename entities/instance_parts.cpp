@@ -1,0 +1,53 @@
+#include "entities/instance_parts.h"
+
+#include <algorithm>
+
+#include "app/conversion_context.h"
+#include "app/conversion_parts.h"
+
+namespace tarnovex {
+
+namespace {
+
+// Fewer instances are converted in one go: starting the threads would cost
+// more than they save.
+constexpr int64_t kMinInstances = 256;
+// Parts per thread: enough for the parts to balance, few enough that the
+// instance each part converts first, to take on the block's state, is a small
+// share of its work.
+constexpr int64_t kPartsPerThread = 32;
+
+class InstanceParts final : public PartWork {
+ public:
+  InstanceParts(const InstanceArray& array, int64_t perPart) : array_(array), perPart_(perPart) {}
+
+  int64_t cut(int64_t index) const override { return index * perPart_; }
+
+  int16_t convertAhead(ConversionContext& c, int64_t cut) override {
+    placeAtInstance(c, array_, cut - 1);
+    return expandInstancesFrom(c, array_, cut - 1);
+  }
+
+  int16_t convertOn(ConversionContext& c, int64_t key) override {
+    return expandInstancesFrom(c, array_, key);
+  }
+
+ private:
+  const InstanceArray array_;
+  const int64_t perPart_;
+};
+
+}  // namespace
+
+bool expandInstancesInParts(ConversionContext& ctx, const InstanceArray& array) {
+  const int64_t count = array.count();
+  if (count < kMinInstances || ctx.nesting.depth != 1 || !mayConvertInParts(ctx)) return false;
+  const int threads = ctx.run.threads - 1;
+  const int64_t perPart = std::max<int64_t>(1, count / (int64_t{threads} * kPartsPerThread + 1));
+  InstanceParts parts(array, perPart);
+  convertInParts(ctx, parts, (count + perPart - 1) / perPart, threads,
+                 &ConversionContext::instanceLimit);
+  return true;
+}
+
+}  // namespace tarnovex

@@ -1,0 +1,140 @@
+// The engine of conversions in parts, on a stretch of its own: numbered steps
+// that each write one record, carry a state from step to step and now and
+// then replace the byte written last. The parts' output must be the steps'
+// output in order, whichever way each cut is passed: the part ahead taken as
+// it is, or converted again by the part before it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "app/conversion_context.h"
+#include "app/conversion_parts.h"
+#include "entities/entity_reader.h"
+#include "orv/output_primitives.h"
+#include "tests/conversion_fixture.h"
+
+namespace tarnovex::test {
+namespace {
+
+// Step k writes k and the state, then the state becomes k when k is a
+// multiple of 7; every fifth step first replaces the byte written last. A
+// part ahead that starts fewer than 7 steps before its cut may miss the
+// state and is converted again.
+class CountingWork final : public PartWork {
+ public:
+  CountingWork(int64_t steps, int64_t perPart, int64_t warmUp, int64_t failAt = -1)
+      : steps_(steps), perPart_(perPart), warmUp_(warmUp), failAt_(failAt) {}
+
+  // The output the writing thread writes into: its steps are slowed down so
+  // that the parts ahead are ready when it arrives.
+  OutputSink* slowOutput = nullptr;
+
+  int64_t cut(int64_t index) const override { return index * perPart_; }
+
+  int16_t convertAhead(ConversionContext& c, int64_t cut) override {
+    return run(c, cut > warmUp_ ? cut - warmUp_ : 0);
+  }
+  int16_t convertOn(ConversionContext& c, int64_t key) override { return run(c, key); }
+
+  int16_t run(ConversionContext& c, int64_t from) const {
+    for (int64_t k = from; k < steps_; ++k) {
+      if (k >= c.instanceLimit && c.chunkBoundary->reached(c, k)) return kChunkEnd;
+      checkUserAbort(c);
+      if (c.output == slowOutput && k % 8 == 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+      }
+      if (k == failAt_) fatal(c, ErrorCode::BadStructure, "step " + std::to_string(k) + " fails");
+      if (k % 5 == 0) writeEndMark(c);
+      const int16_t words[4] = {static_cast<int16_t>(k), static_cast<int16_t>(k >> 16),
+                                static_cast<int16_t>(c.measuredExtent), 0};
+      writeWords(c, words, 4);
+      if (k % 7 == 0) c.measuredExtent = static_cast<double>(k);
+    }
+    return 1;
+  }
+
+ private:
+  int64_t steps_;
+  int64_t perPart_;
+  int64_t warmUp_;
+  int64_t failAt_;
+};
+
+struct Outcome {
+  std::string bytes;
+  double state = 0.0;
+  std::optional<FailureReport> failure;
+};
+
+Outcome convertSteps(CountingWork& work, int64_t steps, int64_t perPart, int16_t threads,
+                     bool slowWriter = true) {
+  MemorySource source("");
+  MemorySink sink;
+  RecordingConsole console;
+  auto ctx = std::make_unique<ConversionContext>(source, sink, console);
+  ctx->run.threads = threads;
+  sink.write("H", 1);
+  Outcome outcome;
+  if (slowWriter) work.slowOutput = &sink;
+  outcome.failure = fatalReport([&] {
+    if (threads == 1) {
+      work.run(*ctx, 0);
+    } else {
+      convertInParts(*ctx, work, (steps + perPart - 1) / perPart, threads - 1,
+                     &ConversionContext::instanceLimit);
+    }
+  });
+  outcome.bytes = sink.bytes();
+  outcome.state = ctx->measuredExtent;
+  return outcome;
+}
+
+TEST(ConversionParts, WriteTheStepsInOrderWhicheverWayACutIsPassed) {
+  struct Case {
+    int64_t steps, perPart, warmUp;
+    int16_t threads;
+  };
+  const Case cases[] = {
+      {3000, 100, 10, 4},  // every part ahead takes on the state
+      {3000, 100, 2, 4},   // most miss it and are converted again
+      {3000, 100, 0, 3},   // a part ahead starts at its cut
+      {3001, 7, 7, 5},     // many small parts, the last one short
+      {400, 1, 1, 3},      // one step per part
+      // Parts of more than a megabyte each; parts ahead that keep more than
+      // they may together.
+      {400000, 200000, 10, 3},
+      {900000, 75000, 10, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.steps) + " steps, " + std::to_string(c.perPart) +
+                 " a part, warm-up " + std::to_string(c.warmUp));
+    CountingWork one(c.steps, c.perPart, c.warmUp);
+    CountingWork parted(c.steps, c.perPart, c.warmUp);
+    const Outcome expected = convertSteps(one, c.steps, c.perPart, 1, false);
+    const Outcome got = convertSteps(parted, c.steps, c.perPart, c.threads, c.steps < 10000);
+    EXPECT_EQ(got.bytes.size(), expected.bytes.size());
+    EXPECT_TRUE(got.bytes == expected.bytes);
+    EXPECT_EQ(got.state, expected.state);
+    EXPECT_FALSE(got.failure.has_value());
+  }
+}
+
+TEST(ConversionParts, AFailureInAPartEndsTheConversionAfterTheBytesBeforeIt) {
+  for (const int64_t failAt : {0, 57, 399, 1234}) {
+    SCOPED_TRACE("failing at step " + std::to_string(failAt));
+    CountingWork one(3000, 100, 10, failAt);
+    CountingWork parted(3000, 100, 10, failAt);
+    const Outcome expected = convertSteps(one, 3000, 100, 1, false);
+    const Outcome got = convertSteps(parted, 3000, 100, 4);
+    EXPECT_TRUE(got.bytes == expected.bytes);
+    ASSERT_TRUE(got.failure.has_value());
+    EXPECT_EQ(got.failure->cause, "step " + std::to_string(failAt) + " fails");
+  }
+}
+
+}  // namespace
+}  // namespace tarnovex::test
