@@ -382,6 +382,10 @@ int16_t convertInParts(ConversionContext& main, PartWork& work, int64_t partCoun
   return conversion.run();
 }
 
+int64_t partBytes(const ConversionContext& ctx) {
+  return ctx.run.chunkBytes > 0 ? ctx.run.chunkBytes : int64_t{512} << 10;
+}
+
 bool mayConvertInParts(const ConversionContext& ctx) {
   const RunState& run = ctx.run;
   return run.threads > 1 && !run.traceFlag && run.groupBudget <= 0 && !ctx.measuring &&

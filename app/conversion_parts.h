@@ -45,6 +45,10 @@ class PartWork {
 int16_t convertInParts(ConversionContext& main, PartWork& work, int64_t partCount, int threads,
                        int64_t ConversionContext::*limit);
 
+// The input bytes of one part of the ENTITIES section: the run's choice, else
+// 512 KB.
+int64_t partBytes(const ConversionContext& ctx);
+
 // Whether the run may convert in parts from `ctx`: several threads, no
 // tracing, no work budget, not measuring, not already in a part.
 bool mayConvertInParts(const ConversionContext& ctx);

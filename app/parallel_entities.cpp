@@ -12,7 +12,6 @@ namespace tarnovex {
 
 namespace {
 
-constexpr int64_t kDefaultChunkBytes = int64_t{512} << 10;
 // A part ahead starts reading this far before its cut: the entities there
 // leave in the records what the entities before them left in a whole
 // conversion (or nearly all of it; what differs is found and mended).
@@ -46,7 +45,7 @@ class SectionParts final : public PartWork {
 
 bool convertEntitiesInParts(ConversionContext& ctx) {
   if (!mayConvertInParts(ctx) || ctx.nesting.depth != 0) return false;
-  const int64_t chunkBytes = ctx.run.chunkBytes > 0 ? ctx.run.chunkBytes : kDefaultChunkBytes;
+  const int64_t chunkBytes = partBytes(ctx);
   const int64_t end = ctx.source->size();
   const int64_t start = ctx.codeLinePosition;
   if (end < 0 || end - start < 2 * chunkBytes) return false;

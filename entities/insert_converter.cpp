@@ -6,6 +6,7 @@
 #include "entities/block_transform.h"
 #include "entities/entity_reader.h"
 #include "entities/instance_parts.h"
+#include "app/conversion_parts.h"
 
 namespace tarnovex {
 
@@ -53,22 +54,41 @@ bool mayExpand(const InsertNesting& nesting, int32_t blockPosition) {
 float product(float a, float b) { return static_cast<float>(static_cast<double>(a) * b); }
 float sum(float a, float b) { return static_cast<float>(static_cast<double>(a) + b); }
 
+// A large array of a top-level INSERT goes in parts on several threads once
+// its first instance has shown what one instance costs.
+void expandInstances(ConversionContext& ctx, const InstanceArray& array) {
+  if (array.count() < 2 || ctx.nesting.depth != 1 || !mayConvertInParts(ctx)) {
+    expandInstancesFrom(ctx, array, 0);
+    return;
+  }
+  const int64_t groupsBefore = ctx.groupsRead;
+  int64_t next = 0;
+  expandInstancesFrom(ctx, array, 0, 1, &next);
+  if (!expandInstancesInParts(ctx, array, next, ctx.groupsRead - groupsBefore)) {
+    expandInstancesFrom(ctx, array, next);
+  }
+}
+
 }  // namespace
 
-int16_t expandInstancesFrom(ConversionContext& ctx, const InstanceArray& array, int64_t first) {
+int16_t expandInstancesFrom(ConversionContext& ctx, const InstanceArray& array, int64_t first,
+                            int64_t end, int64_t* next) {
   EntityState& e = ctx.entity;
   InsertTransform& t = ctx.transform;
+  const int64_t count = array.count();
+  if (next != nullptr) *next = count;
   // No rows: nothing to draw, and no reason to step through the columns.
   if (array.rows <= 0) return 1;
   const bool topLevel = ctx.nesting.depth == 1;
   for (int column = static_cast<int>(first / array.rows); column < array.columns; ++column) {
-    int row = 0;
-    if (column == first / array.rows) {
-      row = static_cast<int>(first % array.rows);
-    }
+    int row = column == first / array.rows ? static_cast<int>(first % array.rows) : 0;
     if (row == 0) t.columnStartY = t.offsetY;
     for (; row < array.rows; ++row) {
       const int64_t instance = int64_t{column} * array.rows + row;
+      if (instance >= end) {
+        if (next != nullptr) *next = instance;
+        return 1;
+      }
       if (instance >= ctx.instanceLimit && topLevel &&
           ctx.chunkBoundary->reached(ctx, instance)) {
         return kChunkEnd;
@@ -94,16 +114,19 @@ int16_t expandInstancesFrom(ConversionContext& ctx, const InstanceArray& array, 
   return 1;
 }
 
-void placeAtInstance(ConversionContext& ctx, const InstanceArray& array, int64_t instance) {
+void placeAtInstance(ConversionContext& ctx, const InstanceArray& array, int64_t from,
+                     int64_t to) {
   InsertTransform& t = ctx.transform;
-  if (array.rows <= 0) return;
-  t.columnStartY = t.offsetY;
-  for (int64_t column = 0; column < instance / array.rows; ++column) {
-    t.offsetX = sum(t.offsetX, array.columnStep);
+  if (array.rows <= 0 || to <= from) return;
+  int64_t row = from % array.rows;
+  if (to / array.rows != from / array.rows) {
+    for (int64_t column = from / array.rows; column < to / array.rows; ++column) {
+      t.offsetX = sum(t.offsetX, array.columnStep);
+    }
+    t.offsetY = t.columnStartY;
+    row = 0;
   }
-  for (int64_t row = 0; row < instance % array.rows; ++row) {
-    t.offsetY = sum(t.offsetY, array.rowStep);
-  }
+  for (; row < to % array.rows; ++row) t.offsetY = sum(t.offsetY, array.rowStep);
 }
 
 int16_t convertInsert(ConversionContext& ctx) {
@@ -156,7 +179,7 @@ int16_t convertInsert(ConversionContext& ctx) {
   if (findBlock(ctx, e.name.view(), blockPosition) == 1 && mayExpand(nesting, blockPosition)) {
     nesting.expanding[nesting.depth++] = blockPosition;
     const InstanceArray array{blockPosition, columns, rows, columnStep, rowStep};
-    if (!expandInstancesInParts(ctx, array)) expandInstancesFrom(ctx, array, 0);
+    expandInstances(ctx, array);
     --nesting.depth;
   }
 

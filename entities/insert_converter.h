@@ -28,14 +28,18 @@ struct InstanceArray {
 };
 
 // Converts the instances from `first` on, column by column, the rows of one
-// column first; the block transform stands at the start of instance `first`.
-// In the top-level INSERT, an instance from the context's `instanceLimit` on
-// is first shown to its `chunkBoundary`, which may stop here (kChunkEnd).
-int16_t expandInstancesFrom(ConversionContext& ctx, const InstanceArray& array, int64_t first);
+// column first, and stops before instance `end`; the block transform stands
+// at the start of instance `first`. In the top-level INSERT, an instance from
+// the context's `instanceLimit` on is first shown to its `chunkBoundary`,
+// which may stop here (kChunkEnd; else 1). `next`, when given, receives the
+// instance it stopped before (the count when every instance was converted).
+int16_t expandInstancesFrom(ConversionContext& ctx, const InstanceArray& array, int64_t first,
+                            int64_t end = INT64_MAX, int64_t* next = nullptr);
 
-// Moves the block transform, standing at the start of the first instance,
-// to the start of instance `instance`, with the same sums the instances
-// before it would make.
-void placeAtInstance(ConversionContext& ctx, const InstanceArray& array, int64_t instance);
+// Moves the block transform from the start of instance `from` to the start
+// of instance `to` (later), with the same sums the instances between would
+// make.
+void placeAtInstance(ConversionContext& ctx, const InstanceArray& array, int64_t from,
+                     int64_t to);
 
 }  // namespace tarnovex

@@ -9,22 +9,25 @@ namespace tarnovex {
 
 namespace {
 
-// Fewer instances are converted in one go: starting the threads would cost
-// more than they save.
-constexpr int64_t kMinInstances = 256;
+// An array goes in parts when it reads at least the groups of two parts of
+// the ENTITIES section (a group takes some 16 bytes): for less, starting the
+// threads would cost more than they save.
+constexpr int64_t kBytesPerGroup = 16;
 // Parts per thread: enough for the parts to balance, few enough that the
 // instance each part converts first, to take on the block's state, is a small
 // share of its work.
 constexpr int64_t kPartsPerThread = 32;
 
+// The instances from `first` on, cut every `perPart` instances.
 class InstanceParts final : public PartWork {
  public:
-  InstanceParts(const InstanceArray& array, int64_t perPart) : array_(array), perPart_(perPart) {}
+  InstanceParts(const InstanceArray& array, int64_t first, int64_t perPart)
+      : array_(array), first_(first), perPart_(perPart) {}
 
-  int64_t cut(int64_t index) const override { return index * perPart_; }
+  int64_t cut(int64_t index) const override { return first_ + index * perPart_; }
 
   int16_t convertAhead(ConversionContext& c, int64_t cut) override {
-    placeAtInstance(c, array_, cut - 1);
+    placeAtInstance(c, array_, first_, cut - 1);
     return expandInstancesFrom(c, array_, cut - 1);
   }
 
@@ -34,17 +37,22 @@ class InstanceParts final : public PartWork {
 
  private:
   const InstanceArray array_;
+  const int64_t first_;
   const int64_t perPart_;
 };
 
 }  // namespace
 
-bool expandInstancesInParts(ConversionContext& ctx, const InstanceArray& array) {
-  const int64_t count = array.count();
-  if (count < kMinInstances || ctx.nesting.depth != 1 || !mayConvertInParts(ctx)) return false;
+bool expandInstancesInParts(ConversionContext& ctx, const InstanceArray& array, int64_t first,
+                            int64_t groupsPerInstance) {
+  const int64_t count = array.count() - first;
+  if (count < 2 || count * std::max<int64_t>(1, groupsPerInstance) < 2 * partBytes(ctx) / kBytesPerGroup ||
+      ctx.nesting.depth != 1 || !mayConvertInParts(ctx)) {
+    return false;
+  }
   const int threads = ctx.run.threads - 1;
   const int64_t perPart = std::max<int64_t>(1, count / (int64_t{threads} * kPartsPerThread + 1));
-  InstanceParts parts(array, perPart);
+  InstanceParts parts(array, first, perPart);
   convertInParts(ctx, parts, (count + perPart - 1) / perPart, threads,
                  &ConversionContext::instanceLimit);
   return true;

@@ -10,11 +10,12 @@ namespace tarnovex {
 
 struct ConversionContext;
 
-// Converts every instance of `array` in parts when the run allows several
-// threads and the array is large; the context stands where
-// expandInstancesFrom(ctx, array, 0) would start. True when done so: the
-// output and the context are as that call leaves them. False, with nothing
-// done, otherwise.
-bool expandInstancesInParts(ConversionContext& ctx, const InstanceArray& array);
+// Converts the instances of `array` from `first` on in parts when that is
+// worth it, `groupsPerInstance` being the groups the first instance read;
+// the context stands where expandInstancesFrom(ctx, array, first) would
+// start. True when done so: the output and the context are as that call
+// leaves them. False, with nothing done, otherwise.
+bool expandInstancesInParts(ConversionContext& ctx, const InstanceArray& array, int64_t first,
+                            int64_t groupsPerInstance);
 
 }  // namespace tarnovex

@@ -221,11 +221,12 @@ TEST(PartedConversion, LargeArraysWriteWhatOneThreadWrites) {
     ASSERT_TRUE(one.outcome.completed) << one.outcome.failure.cause;
     for (const int16_t threads : {int16_t{2}, int16_t{3}, int16_t{6}}) {
       SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(threads) + " threads");
-      // Parts of the section larger than the drawing: only the arrays go in parts.
-      expectAlike(one, inParts(dxf, unitScale(), threads, int64_t{1} << 30));
+      // Parts of the section larger than the drawing: only the arrays go in
+      // parts, which they do from 2 * 4000 / 16 groups on.
+      expectAlike(one, inParts(dxf, unitScale(), threads, int64_t{4000}));
       RunSetup failing = unitScale();
       failing.sinkLimit = one.orv.size() / 2;
-      expectAlike(convertText(dxf, failing), inParts(dxf, failing, threads, int64_t{1} << 30));
+      expectAlike(convertText(dxf, failing), inParts(dxf, failing, threads, int64_t{4000}));
     }
   }
 }
