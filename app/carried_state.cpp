@@ -118,6 +118,7 @@ void copyCarriedState(ConversionContext& to, const ConversionContext& from) {
   to.codeLinePosition = from.codeLinePosition;
   to.valueLinePosition = from.valueLinePosition;
   to.lastMemoEntry = nullptr;
+  to.lastSharedEntry = nullptr;
   to.input.seek(from.input.position());
   to.input.takeFacts(from.input);
 }

@@ -58,6 +58,12 @@ struct ConversionContext {
   LineReader input;
   GroupMemo groupMemo;  // groups of block instances, by position
   GroupMemo::Entry* lastMemoEntry = nullptr;  // the kept group read last, if any
+  // A part of an INSERT array converted on a thread of its own also finds the
+  // groups in the memo of the context that read the first instance (nobody
+  // changes it meanwhile).
+  const GroupMemo* sharedMemo = nullptr;
+  const GroupMemo::Entry* lastSharedEntry = nullptr;  // found there for the group read last
+  uint32_t sharedMemoCursor = 0;
   int64_t groupCounter = 0;  // groups read while tracing; never reset
   int64_t groupsRead = 0;    // every group read, for the work budget
   int64_t codeLinePosition = 0;   // where the last group's code line began

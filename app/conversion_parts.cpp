@@ -175,6 +175,8 @@ Part& PartedConversion::newPart(int64_t index) {
   // brings them up to date.
   copyCarriedState(c, main_);
   c.names.readFrom = &main_.names.lists();
+  // What the main context kept of block instances serves every part.
+  c.sharedMemo = &main_.groupMemo;
   c.chunkBoundary = part.get();
   Part& made = *part;
   parts_[index] = std::move(part);

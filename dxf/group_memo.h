@@ -46,6 +46,22 @@ class GroupMemo {
     return nullptr;
   }
 
+  // The same without changing the memo, for readers on other threads while
+  // nobody adds to it: `cursor` (the reader's own, 0 at first) finds the
+  // groups of one instance after another.
+  const Entry* peek(int64_t position, uint32_t& cursor) const {
+    if (!entries_) return nullptr;
+    const uint32_t next = (cursor + 1) & entryMask_;
+    if (entries_[next].position == position) {
+      cursor = next;
+      return &entries_[next];
+    }
+    const int32_t at = index_[indexSlot(position)];
+    if (at < 0 || entries_[static_cast<size_t>(at)].position != position) return nullptr;
+    cursor = static_cast<uint32_t>(at);
+    return &entries_[cursor];
+  }
+
   // A new entry for the group at `position`, taking the place of the oldest.
   Entry& add(int64_t position) {
     if (!entries_) allocate();

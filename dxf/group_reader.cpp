@@ -27,6 +27,7 @@ inline int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
   // Inside block instances the same groups come again and again.
   const bool memoize = ctx.nesting.depth > 0;
   ctx.lastMemoEntry = nullptr;
+  ctx.lastSharedEntry = nullptr;
   if (memoize) {
     if (GroupMemo::Entry* memo = ctx.groupMemo.find(position)) {
       value = memo->value;
@@ -35,6 +36,16 @@ inline int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
       ctx.input.seek(position + memo->length);
       ctx.lastMemoEntry = memo;
       return memo->code;
+    }
+    if (ctx.sharedMemo != nullptr) {
+      if (const GroupMemo::Entry* memo = ctx.sharedMemo->peek(position, ctx.sharedMemoCursor)) {
+        value = memo->value;
+        ctx.codeLinePosition = position;
+        ctx.valueLinePosition = position + memo->valueOffset;
+        ctx.input.seek(position + memo->length);
+        ctx.lastSharedEntry = memo;
+        return memo->code;
+      }
     }
   }
   const bool lfEndsLine = ctx.run.modern;
@@ -73,7 +84,12 @@ void skipToGroup(ConversionContext& ctx, int16_t code, std::string_view text) {
 
 double groupNumber(ConversionContext& ctx, const GroupText& value) {
   GroupMemo::Entry* memo = ctx.lastMemoEntry;
-  if (memo == nullptr) return decimalValue(value.view());
+  if (memo == nullptr) {
+    // A shared entry is only read: its number when it is known.
+    const GroupMemo::Entry* shared = ctx.lastSharedEntry;
+    if (shared != nullptr && shared->numberKnown) return shared->number;
+    return decimalValue(value.view());
+  }
   if (!memo->numberKnown) {
     memo->number = decimalValue(value.view());
     memo->numberKnown = true;
