@@ -26,7 +26,7 @@ namespace {
 // the part before it then converts that stretch itself. All parts ahead keep
 // at most kAheadOutputTotal together.
 constexpr size_t kAheadOutputLimit = size_t{1} << 20;
-constexpr size_t kAheadOutputTotal = size_t{4} << 20;
+constexpr size_t kAheadOutputTotal = size_t{3} << 20;
 // How often the writing thread asks the keyboard while it waits.
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 

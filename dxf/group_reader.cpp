@@ -9,6 +9,16 @@ namespace tarnovex {
 
 namespace {
 
+// A kept group, handed out as the line reader would read it.
+inline int16_t handOut(ConversionContext& ctx, const GroupMemo::Entry& memo, int64_t position,
+                       GroupText& value) {
+  value = memo.value;
+  ctx.codeLinePosition = position;
+  ctx.valueLinePosition = position + memo.valueOffset;
+  ctx.input.seek(position + memo.length);
+  return memo.code;
+}
+
 inline int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
   if (ctx.run.traceFlag) {
     ++ctx.groupCounter;
@@ -30,21 +40,13 @@ inline int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
   ctx.lastSharedEntry = nullptr;
   if (memoize) {
     if (GroupMemo::Entry* memo = ctx.groupMemo.find(position)) {
-      value = memo->value;
-      ctx.codeLinePosition = position;
-      ctx.valueLinePosition = position + memo->valueOffset;
-      ctx.input.seek(position + memo->length);
       ctx.lastMemoEntry = memo;
-      return memo->code;
+      return handOut(ctx, *memo, position, value);
     }
     if (ctx.sharedMemo != nullptr) {
       if (const GroupMemo::Entry* memo = ctx.sharedMemo->peek(position, ctx.sharedMemoCursor)) {
-        value = memo->value;
-        ctx.codeLinePosition = position;
-        ctx.valueLinePosition = position + memo->valueOffset;
-        ctx.input.seek(position + memo->length);
         ctx.lastSharedEntry = memo;
-        return memo->code;
+        return handOut(ctx, *memo, position, value);
       }
     }
   }

@@ -28,7 +28,7 @@ struct ChunkSignals {
 
 class ChunkSink : public OutputSink {
  public:
-  static constexpr size_t kBlockSize = size_t{1} << 16;
+  static constexpr size_t kBlockSize = size_t{1} << 15;
 
   // `limit`: the bytes kept before a part ahead gives up (a part whose bytes
   // are next to be written waits for room instead).
