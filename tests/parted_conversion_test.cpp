@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "dxf/entity_start.h"
 #include "orv/chunk_sink.h"
 #include "tests/conversion_fixture.h"
+#include "tests/process_runner.h"
 
 namespace tarnovex::test {
 namespace {
@@ -335,6 +337,34 @@ TEST(PartedConversion, StopRequestsEndItWithAPrefix) {
       EXPECT_EQ(whole.orv.compare(0, sink.bytes().size(), sink.bytes()), 0);
     }
   }
+}
+
+// The program converts a drawing of a few megabytes in parts of its default
+// size: the ORV file is the same on one thread, on four and on the machine's.
+TEST(PartedConversion, TheProgramWritesTheSameFileOnAnyNumberOfThreads) {
+  ScratchDir dir;
+  const std::string dxf = dir.file("large.dxf");
+  {
+    std::ofstream out(dxf, std::ios::binary);
+    out << DrawingMaker(10).make(16000, 4);
+  }
+  ASSERT_GT(std::filesystem::file_size(dxf), 2u * 512 * 1024);
+  std::vector<std::string> files;
+  for (const char* threads : {"1", "4", ""}) {
+    if (*threads != 0) {
+      setenv("TARNOVEX_THREADS", threads, 1);
+    } else {
+      unsetenv("TARNOVEX_THREADS");
+    }
+    const std::string orv = dir.file(std::string("large-") + threads + ".orv");
+    const ProcessResult result = runTarnovex({dxf, orv, "-A7"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    files.push_back(fileText(orv));
+  }
+  unsetenv("TARNOVEX_THREADS");
+  ASSERT_GT(files[0].size(), 100000u);
+  EXPECT_TRUE(files[1] == files[0]);
+  EXPECT_TRUE(files[2] == files[0]);
 }
 
 TEST(EntityStart, FindsACodeLineZeroBeforeAName) {
