@@ -1,5 +1,7 @@
 #include "app/conversion_parts.h"
 
+#include <sched.h>
+
 #include <atomic>
 #include <algorithm>
 #include <chrono>
@@ -7,6 +9,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -199,7 +202,16 @@ void PartedConversion::serve() {
                            (!spareContexts_.empty() || contexts_ < maxContexts_));
     });
     if (stopping_) return;
-    Part& part = newPart(nextAhead_++);
+    Part* made = nullptr;
+    try {
+      made = &newPart(nextAhead_);
+    } catch (const std::bad_alloc&) {
+      // Without memory for another part this thread stops; the others and
+      // the writing thread convert the rest.
+      return;
+    }
+    ++nextAhead_;
+    Part& part = *made;
     part.running = true;
     hold.unlock();
     convertAhead(part);
@@ -400,7 +412,14 @@ int16_t defaultConversionThreads() {
     const long n = std::strtol(text, &end, 10);
     if (end != text && *end == '\0' && n >= 1 && n <= 64) return static_cast<int16_t>(n);
   }
-  const unsigned cores = std::thread::hardware_concurrency();
+  // The cores this process may run on, which a container may hold below
+  // those of the machine.
+  unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+  }
   return static_cast<int16_t>(cores < 1 ? 1 : cores > 14 ? 14 : cores);
 }
 

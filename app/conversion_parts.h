@@ -53,8 +53,8 @@ int64_t partBytes(const ConversionContext& ctx);
 // tracing, no work budget, not measuring, not already in a part.
 bool mayConvertInParts(const ConversionContext& ctx);
 
-// The threads the program uses: those of the machine, at most 14; the
-// environment variable TARNOVEX_THREADS (1 to 64) chooses another number.
+// The threads the program uses: one for each core it may run on, at most 14;
+// the environment variable TARNOVEX_THREADS (1 to 64) chooses another number.
 int16_t defaultConversionThreads();
 
 }  // namespace tarnovex

@@ -62,9 +62,11 @@ void expandInstances(ConversionContext& ctx, const InstanceArray& array) {
     return;
   }
   const int64_t groupsBefore = ctx.groupsRead;
+  const int64_t bytesBefore = ctx.output->size();
   int64_t next = 0;
   expandInstancesFrom(ctx, array, 0, 1, &next);
-  if (!expandInstancesInParts(ctx, array, next, ctx.groupsRead - groupsBefore)) {
+  const InstanceCost cost{ctx.groupsRead - groupsBefore, ctx.output->size() - bytesBefore};
+  if (!expandInstancesInParts(ctx, array, next, cost)) {
     expandInstancesFrom(ctx, array, next);
   }
 }

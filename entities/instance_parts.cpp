@@ -13,10 +13,12 @@ namespace {
 // the ENTITIES section (a group takes some 16 bytes): for less, starting the
 // threads would cost more than they save.
 constexpr int64_t kBytesPerGroup = 16;
-// Parts per thread: enough for the parts to balance, few enough that the
-// instance each part converts first, to take on the block's state, is a small
-// share of its work.
-constexpr int64_t kPartsPerThread = 32;
+// The ORV bytes a part should write: few enough to be kept while the parts
+// before it are written, many enough that the instance each part converts
+// first, to take on the block's state, is a small share of its work. And at
+// least this many parts a thread, for the threads to balance.
+constexpr int64_t kPartBytes = int64_t{64} << 10;
+constexpr int64_t kPartsPerThread = 4;
 
 // The instances from `first` on, cut every `perPart` instances.
 class InstanceParts final : public PartWork {
@@ -44,14 +46,17 @@ class InstanceParts final : public PartWork {
 }  // namespace
 
 bool expandInstancesInParts(ConversionContext& ctx, const InstanceArray& array, int64_t first,
-                            int64_t groupsPerInstance) {
+                            const InstanceCost& cost) {
   const int64_t count = array.count() - first;
-  if (count < 2 || count * std::max<int64_t>(1, groupsPerInstance) < 2 * partBytes(ctx) / kBytesPerGroup ||
+  const int64_t groups = std::max<int64_t>(1, cost.groups);
+  if (count < 2 || count < 2 * partBytes(ctx) / kBytesPerGroup / groups ||
       ctx.nesting.depth != 1 || !mayConvertInParts(ctx)) {
     return false;
   }
   const int threads = ctx.run.threads - 1;
-  const int64_t perPart = std::max<int64_t>(1, count / (int64_t{threads} * kPartsPerThread + 1));
+  const int64_t perPart = std::max<int64_t>(
+      1, std::min(kPartBytes / std::max<int64_t>(1, cost.bytes),
+                  count / (int64_t{threads} * kPartsPerThread + 1)));
   InstanceParts parts(array, first, perPart);
   convertInParts(ctx, parts, (count + perPart - 1) / perPart, threads,
                  &ConversionContext::instanceLimit);

@@ -10,12 +10,19 @@ namespace tarnovex {
 
 struct ConversionContext;
 
+// What the first instance of an array took: the groups it read and the ORV
+// bytes it wrote.
+struct InstanceCost {
+  int64_t groups = 0;
+  int64_t bytes = 0;
+};
+
 // Converts the instances of `array` from `first` on in parts when that is
-// worth it, `groupsPerInstance` being the groups the first instance read;
-// the context stands where expandInstancesFrom(ctx, array, first) would
-// start. True when done so: the output and the context are as that call
-// leaves them. False, with nothing done, otherwise.
+// worth it, the first instance having cost `cost`; the context stands where
+// expandInstancesFrom(ctx, array, first) would start. True when done so: the
+// output and the context are as that call leaves them. False, with nothing
+// done, otherwise.
 bool expandInstancesInParts(ConversionContext& ctx, const InstanceArray& array, int64_t first,
-                            int64_t groupsPerInstance);
+                            const InstanceCost& cost);
 
 }  // namespace tarnovex
