@@ -31,12 +31,17 @@ size_t ChunkSink::write(const char* bytes, size_t size) {
 
 bool ChunkSink::pushCurrent() {
   std::unique_lock<std::mutex> hold(signals_.lock);
-  if (!next_) {
-    if (cancelled_ || fullBytes_ + current_.used > limit_ ||
-        signals_.aheadBytes + current_.used > signals_.aheadLimit) {
+  // Ahead of the part being written, the sink waits while the parts ahead
+  // together keep all they may: the parts before them are written meanwhile.
+  for (;;) {
+    if (cancelled_ || (!next_ && fullBytes_ + current_.used > limit_)) {
       gaveUp_ = true;
       return false;
     }
+    if (next_ || signals_.aheadBytes + current_.used <= signals_.aheadLimit) break;
+    signals_.roomWake.wait(hold);
+  }
+  if (!next_) {
     signals_.aheadBytes += current_.used;
     aheadBytes_ += current_.used;
   }
@@ -44,6 +49,7 @@ bool ChunkSink::pushCurrent() {
   full_.push_back(std::move(current_));
   current_ = Block{};
   signals_.writerWake.notify_all();
+  // The part being written waits for the writer to take its blocks.
   for (;;) {
     if (cancelled_) {
       gaveUp_ = true;

@@ -31,7 +31,8 @@ class ChunkSink : public OutputSink {
   static constexpr size_t kBlockSize = size_t{1} << 15;
 
   // `limit`: the bytes kept before a part ahead gives up (a part whose bytes
-  // are next to be written waits for room instead).
+  // are next to be written waits for room instead); while all parts ahead
+  // together keep `signals.aheadLimit`, a part ahead waits.
   ChunkSink(ChunkSignals& signals, size_t limit) : signals_(signals), limit_(limit) {}
 
   // Converting side.
@@ -45,10 +46,12 @@ class ChunkSink : public OutputSink {
   // a full sink waits instead of giving up. False when it has given up.
   bool makeNext();
   bool gaveUp() const { return gaveUp_; }
-  // The sink is dropped: its bytes no longer count among those kept ahead.
+  // The sink is dropped or its part is next: its bytes no longer count among
+  // those kept ahead.
   void release() {
     signals_.aheadBytes -= aheadBytes_;
     aheadBytes_ = 0;
+    signals_.roomWake.notify_all();
   }
   // Wakes a part waiting for room, which then gives up.
   void cancel() {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dxf/byte_source.h"
@@ -365,6 +368,32 @@ TEST(PartedConversion, TheProgramWritesTheSameFileOnAnyNumberOfThreads) {
   ASSERT_GT(files[0].size(), 100000u);
   EXPECT_TRUE(files[1] == files[0]);
   EXPECT_TRUE(files[2] == files[0]);
+}
+
+// While the parts ahead keep all they may together, a part ahead waits; it
+// goes on once the bytes of another leave (that part is written or dropped).
+TEST(ChunkSink, WaitsWhileThePartsAheadKeepAllTheyMay) {
+  ChunkSignals signals(ChunkSink::kBlockSize);
+  const std::string block(ChunkSink::kBlockSize, 'x');
+  ChunkSink first(signals, SIZE_MAX);
+  first.write(block.data(), block.size());
+  first.write("y", 1);  // its full block now counts among the bytes kept ahead
+  ChunkSink second(signals, SIZE_MAX);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    second.write(block.data(), block.size());
+    second.write("z", 1);  // waits for room
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(done);
+  {
+    std::lock_guard<std::mutex> hold(signals.lock);
+    EXPECT_TRUE(first.makeNext());
+  }
+  writer.join();
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(second.gaveUp());
 }
 
 TEST(EntityStart, FindsACodeLineZeroBeforeAName) {
