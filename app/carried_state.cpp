@@ -15,6 +15,8 @@ namespace {
 // named here.
 class StateBytes {
  public:
+  explicit StateBytes(std::string& out) : out_(out) { out_.clear(); }
+
   template <typename T>
   void add(const T& value) {
     if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
@@ -31,7 +33,6 @@ class StateBytes {
   void all(const T&... values) {
     (add(values), ...);
   }
-  std::string take() { return std::move(out_); }
 
  private:
   // The text as a value reader sees it: its length and its characters.
@@ -99,7 +100,7 @@ class StateBytes {
     }
   }
 
-  std::string out_;
+  std::string& out_;
 };
 
 }  // namespace
@@ -123,12 +124,17 @@ void copyCarriedState(ConversionContext& to, const ConversionContext& from) {
   to.input.takeFacts(from.input);
 }
 
-std::string encodeCarriedState(const ConversionContext& ctx) {
-  StateBytes bytes;
+void encodeCarriedState(const ConversionContext& ctx, std::string& out) {
+  StateBytes bytes(out);
   bytes.all(ctx.run, ctx.scale, ctx.header, ctx.entity, ctx.transform, ctx.polyline, ctx.nesting,
             ctx.chainOpen, ctx.measuring, ctx.measuredExtent, ctx.codeLinePosition,
             ctx.valueLinePosition, ctx.input.position());
-  return bytes.take();
+}
+
+std::string encodeCarriedState(const ConversionContext& ctx) {
+  std::string out;
+  encodeCarriedState(ctx, out);
+  return out;
 }
 
 }  // namespace tarnovex

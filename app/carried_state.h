@@ -19,5 +19,7 @@ void copyCarriedState(ConversionContext& to, const ConversionContext& from);
 // The carried state as bytes: two contexts carry the same state exactly when
 // their encodings are equal. Numbers are compared by their bits (-0 is not 0).
 std::string encodeCarriedState(const ConversionContext& ctx);
+// The same into `out`, whose room is used again.
+void encodeCarriedState(const ConversionContext& ctx, std::string& out);
 
 }  // namespace tarnovex

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
-#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -52,22 +51,42 @@ class PartConsole : public Console {
 
 enum class PartStatus { Reading, Started, AtLimit, Ended, Failed };
 
+// A part and its context are made once and used again for part after part,
+// so that the memory of a conversion does not drift as parts come and go.
 struct Part final : ChunkBoundary {
-  Part(ChunkSignals& signals, const std::atomic<int>& stop, int64_t first)
-      : index(first), nextIndex(first + 1), sink(signals, kAheadOutputLimit),
-        console(stop, cancelled) {}
+  Part(ChunkSignals& signals, const std::atomic<int>& stop)
+      : sink(signals, kAheadOutputLimit), console(stop, cancelled) {}
+
+  // Makes the part the one for `first` (under the lock).
+  void reuseFor(int64_t first) {
+    index = first;
+    nextIndex = first + 1;
+    resumeKey = 0;
+    sink.reuse();
+    cancelled = false;
+    begun = false;
+    onWriter = false;
+    inUse = true;
+    status = PartStatus::Reading;
+    running = false;
+    startKey = -1;
+    startState.clear();
+    result = 0;
+    failure.reset();
+    otherError = nullptr;
+  }
 
   // At the first stop past `startLimit` the state is noted and the bytes
   // begin to count; at the first one past `endLimit` the part stops.
   bool reached(ConversionContext& c, int64_t key) override {
     if (!begun) {
       begun = true;
-      std::string state = encodeCarriedState(c);
+      encodeCarriedState(c, state);
       c.output = &sink;
       c.*limit = endLimit;
       {
         std::lock_guard<std::mutex> hold(*lock);
-        startState = std::move(state);
+        startState.swap(state);
         startKey = key;
         status = PartStatus::Started;
       }
@@ -78,8 +97,8 @@ struct Part final : ChunkBoundary {
     return true;
   }
 
-  int64_t index;      // the first cut the part covers
-  int64_t nextIndex;  // the cut it stops at
+  int64_t index = 0;      // the first cut the part covers
+  int64_t nextIndex = 1;  // the cut it stops at
   int64_t startLimit = 0;
   int64_t endLimit = 0;
   int64_t ConversionContext::*limit = nullptr;
@@ -93,7 +112,9 @@ struct Part final : ChunkBoundary {
   std::condition_variable* wake = nullptr;
   bool begun = false;   // touched only by the thread converting the part
   bool onWriter = false;  // converted by the writing thread, into the ORV file
+  std::string state;      // the state being noted, before it is published
   // Under the lock:
+  bool inUse = false;
   PartStatus status = PartStatus::Reading;
   bool running = false;
   int64_t startKey = -1;
@@ -124,8 +145,9 @@ class PartedConversion {
 
  private:
   int64_t cut(int64_t index) const { return index >= partCount_ ? INT64_MAX : work_.cut(index); }
-  std::unique_ptr<ConversionContext> takeContext();
   Part& newPart(int64_t index);
+  Part* findPart(int64_t index);
+  bool mayStartPart() const;
   void dropPart(Part& part);
   void serve();
   void convertAhead(Part& part);
@@ -148,59 +170,71 @@ class PartedConversion {
   // Under signals_.lock:
   bool stopping_ = false;
   int64_t nextAhead_ = 1;  // the next cut a part ahead is started for
-  std::map<int64_t, std::unique_ptr<Part>> parts_;
-  std::vector<std::unique_ptr<ConversionContext>> spareContexts_;
-  size_t contexts_ = 0;
+  std::vector<std::unique_ptr<Part>> parts_;  // made so far, at most maxContexts_
+  std::string headState_;  // the head's state, for the comparison
 };
 
-std::unique_ptr<ConversionContext> PartedConversion::takeContext() {
-  if (!spareContexts_.empty()) {
-    auto ctx = std::move(spareContexts_.back());
-    spareContexts_.pop_back();
-    return ctx;
-  }
-  ++contexts_;
-  return std::make_unique<ConversionContext>(*main_.source, *main_.output, *main_.console,
-                                             ConversionContext::Compact{});
-}
-
 Part& PartedConversion::newPart(int64_t index) {
-  auto part = std::make_unique<Part>(signals_, stop_, index);
+  Part* part = nullptr;
+  for (const auto& made : parts_) {
+    if (!made->inUse) {
+      part = made.get();
+      break;
+    }
+  }
+  if (part == nullptr) {
+    auto made = std::make_unique<Part>(signals_, stop_);
+    made->ctx = std::make_unique<ConversionContext>(*main_.source, *main_.output, *main_.console,
+                                                    ConversionContext::Compact{});
+    made->limit = limit_;
+    made->lock = &signals_.lock;
+    made->wake = &signals_.writerWake;
+    parts_.push_back(std::move(made));
+    part = parts_.back().get();
+  }
+  part->reuseFor(index);
   part->startLimit = cut(index);
   part->endLimit = cut(index + 1);
-  part->limit = limit_;
   part->resumeKey = part->startLimit;
-  part->lock = &signals_.lock;
-  part->wake = &signals_.writerWake;
-  part->ctx = takeContext();
   ConversionContext& c = *part->ctx;
-  // The records as they stood when the section began; the part's own reading
+  // The records as they stood when the stretch began; the part's own reading
   // brings them up to date.
   copyCarriedState(c, main_);
   c.names.readFrom = &main_.names.lists();
   // What the main context kept of block instances serves every part.
   c.sharedMemo = &main_.groupMemo;
-  c.chunkBoundary = part.get();
-  Part& made = *part;
-  parts_[index] = std::move(part);
-  return made;
+  c.chunkBoundary = part;
+  return *part;
+}
+
+Part* PartedConversion::findPart(int64_t index) {
+  for (const auto& part : parts_) {
+    if (part->inUse && part->index == index) return part.get();
+  }
+  return nullptr;
+}
+
+bool PartedConversion::mayStartPart() const {
+  if (nextAhead_ >= partCount_) return false;
+  if (parts_.size() < maxContexts_) return true;
+  for (const auto& part : parts_) {
+    if (!part->inUse) return true;
+  }
+  return false;
 }
 
 void PartedConversion::dropPart(Part& part) {
   part.sink.release();
+  part.sink.recycle();
   part.ctx->chunkBoundary = nullptr;
   (*part.ctx).*limit_ = INT64_MAX;
-  spareContexts_.push_back(std::move(part.ctx));
-  parts_.erase(part.index);
+  part.inUse = false;
 }
 
 void PartedConversion::serve() {
   std::unique_lock<std::mutex> hold(signals_.lock);
   for (;;) {
-    workWake_.wait(hold, [this] {
-      return stopping_ || (nextAhead_ < partCount_ &&
-                           (!spareContexts_.empty() || contexts_ < maxContexts_));
-    });
+    workWake_.wait(hold, [this] { return stopping_ || mayStartPart(); });
     if (stopping_) return;
     Part* made = nullptr;
     try {
@@ -300,7 +334,8 @@ bool PartedConversion::takesOver(Part& head, Part* next) {
     if (next->startKey != head.resumeKey) return false;
   }
   // The noted state does not change once the part has begun.
-  if (next->startState != encodeCarriedState(*head.ctx)) return false;
+  encodeCarriedState(*head.ctx, headState_);
+  if (next->startState != headState_) return false;
   std::lock_guard<std::mutex> hold(signals_.lock);
   return next->sink.makeNext();
 }
@@ -319,7 +354,7 @@ void PartedConversion::stopParts() {
     std::lock_guard<std::mutex> hold(signals_.lock);
     if (stopping_) return;
     stopping_ = true;
-    for (auto& [index, part] : parts_) {
+    for (const auto& part : parts_) {
       part->cancelled = true;
       part->sink.cancel();
     }
@@ -356,8 +391,7 @@ int16_t PartedConversion::run() {
     Part* next = nullptr;
     {
       std::lock_guard<std::mutex> hold(signals_.lock);
-      auto it = parts_.find(head->nextIndex);
-      if (it != parts_.end()) next = it->second.get();
+      next = findPart(head->nextIndex);
     }
     if (takesOver(*head, next)) {
       if (!head->onWriter) moveOutput(*head, true);

@@ -9,9 +9,9 @@ size_t ChunkSink::write(const char* bytes, size_t size) {
   while (done < size) {
     if (!current_.bytes) {
       std::lock_guard<std::mutex> hold(signals_.lock);
-      if (!spare_.empty()) {
-        current_ = std::move(spare_.back());
-        spare_.pop_back();
+      if (!signals_.spareBlocks.empty()) {
+        current_.bytes = std::move(signals_.spareBlocks.back());
+        signals_.spareBlocks.pop_back();
       }
     }
     if (!current_.bytes) current_.bytes = std::make_unique_for_overwrite<char[]>(kBlockSize);
@@ -79,12 +79,11 @@ bool ChunkSink::makeNext() {
 }
 
 bool ChunkSink::moveInto(OutputSink& out, bool whole) {
-  std::vector<Block> blocks;
   bool rewrite = false;
   char byte = 0;
   {
     std::lock_guard<std::mutex> hold(signals_.lock);
-    blocks.swap(full_);
+    taken_.swap(full_);
     fullBytes_ = 0;
     rewrite = rewriteBefore_;
     byte = rewriteByte_;
@@ -92,19 +91,25 @@ bool ChunkSink::moveInto(OutputSink& out, bool whole) {
     signals_.roomWake.notify_all();
   }
   if (whole && current_.used > 0) {
-    blocks.push_back(std::move(current_));
+    taken_.push_back(std::move(current_));
     current_ = Block{};
   }
   bool ok = !rewrite || out.rewriteLast(byte);
-  for (Block& block : blocks) {
+  for (Block& block : taken_) {
     if (ok && out.write(block.bytes.get(), block.used) < block.used) ok = false;
-    block.used = 0;
   }
   std::lock_guard<std::mutex> hold(signals_.lock);
-  for (Block& block : blocks) {
-    if (spare_.size() < 4) spare_.push_back(std::move(block));
-  }
+  for (Block& block : taken_) signals_.spareBlocks.push_back(std::move(block.bytes));
+  taken_.clear();
   return ok;
+}
+
+void ChunkSink::recycle() {
+  for (Block& block : full_) signals_.spareBlocks.push_back(std::move(block.bytes));
+  full_.clear();
+  fullBytes_ = 0;
+  if (current_.bytes) signals_.spareBlocks.push_back(std::move(current_.bytes));
+  current_ = Block{};
 }
 
 }  // namespace tarnovex

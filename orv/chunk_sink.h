@@ -16,14 +16,19 @@ namespace tarnovex {
 
 // What the writing side and the converting side share: one lock, the wake-up
 // of the writer and that of a part waiting for room.
-// `aheadLimit` bounds the bytes all parts ahead keep together.
+// `aheadLimit` bounds the bytes all parts ahead keep together. The blocks
+// no part uses wait in `spareBlocks` for the next part: they are taken once
+// and kept, so that the memory of a conversion does not drift as parts come
+// and go.
 struct ChunkSignals {
   explicit ChunkSignals(size_t limit) : aheadLimit(limit) {}
   std::mutex lock;
   std::condition_variable writerWake;
   std::condition_variable roomWake;
   const size_t aheadLimit;
-  size_t aheadBytes = 0;  // under the lock
+  // Under the lock:
+  size_t aheadBytes = 0;
+  std::vector<std::unique_ptr<char[]>> spareBlocks;
 };
 
 class ChunkSink : public OutputSink {
@@ -53,6 +58,16 @@ class ChunkSink : public OutputSink {
     aheadBytes_ = 0;
     signals_.roomWake.notify_all();
   }
+  // The sink is dropped (under the lock): its blocks go back to the spare ones.
+  void recycle();
+  // Ready for another part (under the lock, after recycle).
+  void reuse() {
+    written_ = 0;
+    next_ = false;
+    gaveUp_ = false;
+    cancelled_ = false;
+    rewriteBefore_ = false;
+  }
   // Wakes a part waiting for room, which then gives up.
   void cancel() {
     cancelled_ = true;
@@ -77,7 +92,7 @@ class ChunkSink : public OutputSink {
   int64_t written_ = 0;
   // Under the lock:
   std::vector<Block> full_;
-  std::vector<Block> spare_;
+  std::vector<Block> taken_;  // the blocks being written out, room kept
   size_t fullBytes_ = 0;
   size_t aheadBytes_ = 0;  // of signals_.aheadBytes
   bool next_ = false;

@@ -304,8 +304,10 @@ TEST(Robustness, InputWithoutLineEndsFromADevice) {
 // 32767 x 32767 instances of block A, each a 32767 x 32767 array of block B:
 // far more work than any run finishes. With `unknownInnerLayer` block B's
 // header names a layer that is not in the table, so no instance of B reads an
-// entity: only the block headers are read, again and again.
-std::string hostileArrayDrawing(bool unknownInnerLayer) {
+// entity: only the block headers are read, again and again. With `oneLevel`
+// the drawing inserts B itself 32767 x 32767 times, an array whose instances
+// the program converts in parts on several threads.
+std::string hostileArrayDrawing(bool unknownInnerLayer, bool oneLevel = false) {
   const std::vector<std::string> blocks = {
       "0", "BLOCK", "8", "0", "2", "A", "70", "0", "10", "0", "20", "0",
       "0", "INSERT", "8", "0", "2", "B", "10", "0", "20", "0", "70", "32767", "71", "32767",
@@ -315,7 +317,7 @@ std::string hostileArrayDrawing(bool unknownInnerLayer) {
       "20", "0",
       "0", "LINE", "8", "0", "10", "0", "20", "0", "11", "1", "21", "1",
       "0", "ENDBLK"};
-  const std::vector<std::string> entities = {"0",  "INSERT", "8",  "0",     "2",  "A",
+  const std::vector<std::string> entities = {"0",  "INSERT", "8",  "0",     "2",  oneLevel ? "B" : "A",
                                              "10", "0",      "20", "0",     "70", "32767",
                                              "71", "32767",  "44", "1",     "45", "1"};
   return dxfText(drawingLines(entities, layerTable({{"0", 7}}), blocks, 1000.0));
@@ -348,18 +350,21 @@ TEST(Robustness, SignalsEndAHugeArrayPromptlyAndItsMemoryStaysFlat) {
     const char* what;
     bool unknownInnerLayer;
     int signal;
+    bool oneLevel = false;
   };
   const Case cases[] = {{"SIGINT", false, SIGINT},
                         {"SIGTERM", false, SIGTERM},
                         {"SIGINT, headers only", true, SIGINT},
-                        {"SIGTERM, headers only", true, SIGTERM}};
+                        {"SIGTERM, headers only", true, SIGTERM},
+                        {"SIGINT, in parts", false, SIGINT, true},
+                        {"SIGTERM, in parts", false, SIGTERM, true}};
   constexpr size_t kCases = std::size(cases);
-  // All four run at once.
+  // All run at once.
   std::vector<std::unique_ptr<ScratchDir>> dirs;
   std::vector<std::unique_ptr<RunningProgram>> programs;
   for (const Case& c : cases) {
     dirs.push_back(std::make_unique<ScratchDir>());
-    dirs.back()->write("in.dxf", hostileArrayDrawing(c.unknownInnerLayer));
+    dirs.back()->write("in.dxf", hostileArrayDrawing(c.unknownInnerLayer, c.oneLevel));
     programs.push_back(std::make_unique<RunningProgram>(
         TARNOVEX_BINARY, std::vector<std::string>{"in.dxf", "out.orv"}, dirs.back()->path()));
     ASSERT_TRUE(programs.back()->started());
@@ -397,13 +402,16 @@ TEST(Robustness, SignalsEndAHugeArrayPromptlyAndItsMemoryStaysFlat) {
 
 TEST(Robustness, FullDiskEndsAHugeArray) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  ScratchDir dir;
-  dir.write("in.dxf", hostileArrayDrawing(false));
-  RunningProgram program(TARNOVEX_BINARY, {"in.dxf", "/dev/full"}, dir.path());
-  ASSERT_TRUE(program.waitFor(20.0)) << "still writing to a full disk after 20 s";
-  const ProcessResult r = program.finish();
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "tarnovex: in.dxf: cannot write the ORV file: No space left on device\n");
+  for (const bool oneLevel : {false, true}) {
+    SCOPED_TRACE(oneLevel ? "in parts" : "nested");
+    ScratchDir dir;
+    dir.write("in.dxf", hostileArrayDrawing(false, oneLevel));
+    RunningProgram program(TARNOVEX_BINARY, {"in.dxf", "/dev/full"}, dir.path());
+    ASSERT_TRUE(program.waitFor(20.0)) << "still writing to a full disk after 20 s";
+    const ProcessResult r = program.finish();
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tarnovex: in.dxf: cannot write the ORV file: No space left on device\n");
+  }
 }
 
 // A pseudo-terminal whose far end is the program's standard input.
@@ -441,13 +449,15 @@ class PseudoTerminal {
 };
 
 TEST(Robustness, EscOnTheTerminalEndsAHugeArrayPromptly) {
-  for (const bool unknownInnerLayer : {false, true}) {
-    SCOPED_TRACE(unknownInnerLayer ? "headers only" : "lines");
+  for (const int kind : {0, 1, 2}) {
+    const bool unknownInnerLayer = kind == 1;
+    const bool oneLevel = kind == 2;
+    SCOPED_TRACE(kind == 0 ? "lines" : kind == 1 ? "headers only" : "in parts");
     PseudoTerminal terminal;
     if (!terminal.ok()) GTEST_SKIP() << "no pseudo-terminal can be opened here";
     const tcflag_t before = terminal.localModes();
     ScratchDir dir;
-    dir.write("in.dxf", hostileArrayDrawing(unknownInnerLayer));
+    dir.write("in.dxf", hostileArrayDrawing(unknownInnerLayer, oneLevel));
     RunningProgram program(TARNOVEX_BINARY, {"in.dxf", "out.orv"}, dir.path(),
                            terminal.terminalName());
     ASSERT_TRUE(program.started());
