@@ -132,6 +132,12 @@ class PartedConversion {
         // Parts done ahead wait with their bytes while the threads go on.
         maxContexts_(2 * static_cast<size_t>(threads) + 2),
         signals_(kAheadOutputTotal) {
+    // The parts start from the state the stretch began with, and later from
+    // the latest one the head stopped with: a value left long before, which
+    // the reading before a cut would not see, is then right too.
+    template_ = std::make_unique<ConversionContext>(*main.source, *main.output, *main.console,
+                                                    ConversionContext::Compact{});
+    copyCarriedState(*template_, main);
     // Fewer threads than asked for only make the conversion slower.
     try {
       for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { serve(); });
@@ -172,6 +178,7 @@ class PartedConversion {
   int64_t nextAhead_ = 1;  // the next cut a part ahead is started for
   std::vector<std::unique_ptr<Part>> parts_;  // made so far, at most maxContexts_
   std::string headState_;  // the head's state, for the comparison
+  std::unique_ptr<ConversionContext> template_;  // what new parts start from
 };
 
 Part& PartedConversion::newPart(int64_t index) {
@@ -197,9 +204,9 @@ Part& PartedConversion::newPart(int64_t index) {
   part->endLimit = cut(index + 1);
   part->resumeKey = part->startLimit;
   ConversionContext& c = *part->ctx;
-  // The records as they stood when the stretch began; the part's own reading
-  // brings them up to date.
-  copyCarriedState(c, main_);
+  // The records as they stood at the head's latest stop; the part's own
+  // reading brings them up to date.
+  copyCarriedState(c, *template_);
   c.names.readFrom = &main_.names.lists();
   // What the main context kept of block instances serves every part.
   c.sharedMemo = &main_.groupMemo;
@@ -392,6 +399,7 @@ int16_t PartedConversion::run() {
     {
       std::lock_guard<std::mutex> hold(signals_.lock);
       next = findPart(head->nextIndex);
+      copyCarriedState(*template_, *head->ctx);
     }
     if (takesOver(*head, next)) {
       if (!head->onWriter) moveOutput(*head, true);
