@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 
 #include "app/conversion_context.h"
@@ -103,21 +104,19 @@ class StateBytes {
   std::string& out_;
 };
 
+// The carried records of a context, the one list that copying and comparing
+// both go by (the reader's place comes on top).
+template <typename Context>
+auto carried(Context& c) {
+  return std::tie(c.run, c.scale, c.header, c.entity, c.transform, c.polyline, c.nesting,
+                  c.chainOpen, c.measuring, c.measuredExtent, c.codeLinePosition,
+                  c.valueLinePosition);
+}
+
 }  // namespace
 
 void copyCarriedState(ConversionContext& to, const ConversionContext& from) {
-  to.run = from.run;
-  to.scale = from.scale;
-  to.header = from.header;
-  to.entity = from.entity;
-  to.transform = from.transform;
-  to.polyline = from.polyline;
-  to.nesting = from.nesting;
-  to.chainOpen = from.chainOpen;
-  to.measuring = from.measuring;
-  to.measuredExtent = from.measuredExtent;
-  to.codeLinePosition = from.codeLinePosition;
-  to.valueLinePosition = from.valueLinePosition;
+  carried(to) = carried(from);
   to.lastMemoEntry = nullptr;
   to.lastSharedEntry = nullptr;
   to.input.seek(from.input.position());
@@ -126,9 +125,8 @@ void copyCarriedState(ConversionContext& to, const ConversionContext& from) {
 
 void encodeCarriedState(const ConversionContext& ctx, std::string& out) {
   StateBytes bytes(out);
-  bytes.all(ctx.run, ctx.scale, ctx.header, ctx.entity, ctx.transform, ctx.polyline, ctx.nesting,
-            ctx.chainOpen, ctx.measuring, ctx.measuredExtent, ctx.codeLinePosition,
-            ctx.valueLinePosition, ctx.input.position());
+  std::apply([&bytes](const auto&... records) { bytes.all(records...); }, carried(ctx));
+  bytes.add(ctx.input.position());
 }
 
 std::string encodeCarriedState(const ConversionContext& ctx) {

@@ -61,7 +61,6 @@ struct Part final : ChunkBoundary {
   void reuseFor(int64_t first) {
     index = first;
     nextIndex = first + 1;
-    resumeKey = 0;
     sink.reuse();
     cancelled = false;
     begun = false;
@@ -159,6 +158,8 @@ class PartedConversion {
   void convertAhead(Part& part);
   void convertOnWriter(Part& part);
   void waitFor(Part& part);
+  // From now on the part is converted by the writing thread, into the file.
+  void moveToWriter(Part& part);
   void moveOutput(Part& part, bool whole);
   bool takesOver(Part& head, Part* next);
   int16_t finish(Part& head);
@@ -309,28 +310,33 @@ void PartedConversion::moveOutput(Part& part, bool whole) {
 }
 
 void PartedConversion::waitFor(Part& part) {
+  StopRequest request = StopRequest::None;
   std::unique_lock<std::mutex> hold(signals_.lock);
   while (part.running) {
     signals_.writerWake.wait_for(hold, kPollInterval);
     hold.unlock();
     moveOutput(part, false);
-    const StopRequest request = stopRequested(main_);
-    hold.lock();
-    if (request == StopRequest::None) continue;
-    // The part stops where a single conversion would notice the request; its
-    // bytes up to there are written.
-    stop_ = static_cast<int>(request == StopRequest::Escape ? Stop::Escape : Stop::Signal);
-    while (part.running) {
-      signals_.writerWake.wait_for(hold, kPollInterval);
-      hold.unlock();
-      moveOutput(part, false);
-      hold.lock();
+    if (request == StopRequest::None) {
+      // Once asked, the part stops where a single conversion would notice
+      // the request; its bytes up to there are written.
+      request = stopRequested(main_);
+      if (request != StopRequest::None) {
+        stop_ = static_cast<int>(request == StopRequest::Escape ? Stop::Escape : Stop::Signal);
+      }
     }
-    hold.unlock();
-    moveOutput(part, true);
-    stopParts();
-    stopConversion(main_, request);
+    hold.lock();
   }
+  hold.unlock();
+  if (request == StopRequest::None) return;
+  moveOutput(part, true);
+  stopParts();
+  stopConversion(main_, request);
+}
+
+void PartedConversion::moveToWriter(Part& part) {
+  part.ctx->output = main_.output;
+  part.ctx->console = main_.console;
+  part.onWriter = true;
 }
 
 bool PartedConversion::takesOver(Part& head, Part* next) {
@@ -377,10 +383,8 @@ int16_t PartedConversion::run() {
     head = &newPart(0);
   }
   workWake_.notify_all();
-  head->ctx->output = main_.output;
-  head->ctx->console = main_.console;
   head->begun = true;
-  head->onWriter = true;
+  moveToWriter(*head);
   for (;;) {
     if (head->onWriter) {
       convertOnWriter(*head);
@@ -423,9 +427,7 @@ int16_t PartedConversion::run() {
     workWake_.notify_all();
     if (!head->onWriter) {
       moveOutput(*head, true);
-      head->ctx->output = main_.output;
-      head->ctx->console = main_.console;
-      head->onWriter = true;
+      moveToWriter(*head);
     }
   }
 }

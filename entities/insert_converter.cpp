@@ -6,7 +6,6 @@
 #include "entities/block_transform.h"
 #include "entities/entity_reader.h"
 #include "entities/instance_parts.h"
-#include "app/conversion_parts.h"
 
 namespace tarnovex {
 
@@ -57,7 +56,7 @@ float sum(float a, float b) { return static_cast<float>(static_cast<double>(a) +
 // A large array of a top-level INSERT goes in parts on several threads once
 // its first instance has shown what one instance costs.
 void expandInstances(ConversionContext& ctx, const InstanceArray& array) {
-  if (array.count() < 2 || ctx.nesting.depth != 1 || !mayConvertInParts(ctx)) {
+  if (!mayExpandInParts(ctx, array)) {
     expandInstancesFrom(ctx, array, 0);
     return;
   }

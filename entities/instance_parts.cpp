@@ -45,14 +45,15 @@ class InstanceParts final : public PartWork {
 
 }  // namespace
 
+bool mayExpandInParts(const ConversionContext& ctx, const InstanceArray& array) {
+  return array.count() >= 2 && ctx.nesting.depth == 1 && mayConvertInParts(ctx);
+}
+
 bool expandInstancesInParts(ConversionContext& ctx, const InstanceArray& array, int64_t first,
                             const InstanceCost& cost) {
   const int64_t count = array.count() - first;
   const int64_t groups = std::max<int64_t>(1, cost.groups);
-  if (count < 2 || count < 2 * partBytes(ctx) / kBytesPerGroup / groups ||
-      ctx.nesting.depth != 1 || !mayConvertInParts(ctx)) {
-    return false;
-  }
+  if (count < 2 || count < 2 * partBytes(ctx) / kBytesPerGroup / groups) return false;
   const int threads = ctx.run.threads - 1;
   const int64_t perPart = std::max<int64_t>(
       1, std::min(kPartBytes / std::max<int64_t>(1, cost.bytes),

@@ -10,6 +10,10 @@ namespace tarnovex {
 
 struct ConversionContext;
 
+// Whether `array`, of the top-level INSERT, may go in parts: the run allows
+// several threads and it has instances after the first.
+bool mayExpandInParts(const ConversionContext& ctx, const InstanceArray& array);
+
 // What the first instance of an array took: the groups it read and the ORV
 // bytes it wrote.
 struct InstanceCost {
@@ -17,8 +21,8 @@ struct InstanceCost {
   int64_t bytes = 0;
 };
 
-// Converts the instances of `array` from `first` on in parts when that is
-// worth it, the first instance having cost `cost`; the context stands where
+// Converts the instances of an array that may go in parts from `first` on in
+// parts when that is worth it, the first instance having cost `cost`; the context stands where
 // expandInstancesFrom(ctx, array, first) would start. True when done so: the
 // output and the context are as that call leaves them. False, with nothing
 // done, otherwise.

@@ -90,17 +90,6 @@ void drawPiece(ConversionContext& ctx, const PointPair& from, const PointPair& t
   drawQuad(ctx, xs, ys, color, elevation, thickness);
 }
 
-// An arc followed by a straight segment: the straight segment starts on the
-// arc's radius through the shared vertex, where the wide arc ends.
-void radialJoin(const SegmentSlot& previous, SegmentSlot& current) {
-  const float vx = previous.x[1];
-  const float vy = previous.y[1];
-  const int16_t a = truncateToInt16(
-      angleAtVertex(previous.centerX, previous.centerY, vx, vy, current.x[1], current.y[1]));
-  if (nearlyRadial(a)) return;
-  cutAlongRadius(current, 0, previous.centerX, previous.centerY, vx, vy);
-}
-
 }  // namespace
 
 int16_t bulgeArc(const float xs[2], const float ys[2], double bulge, float& centerX,
@@ -218,7 +207,8 @@ void emitArcSegment(ConversionContext& ctx) {
   PolylineState& p = ctx.polyline;
   const SegmentSlot& previous = p.previous;
   if (p.currentKind == SegmentKind::Straight) {
-    radialJoin(previous, p.current);
+    // The straight segment starts where the wide arc ends.
+    joinOnRadius(p.current, 0, previous, previous.x[1], previous.y[1]);
   } else if (p.currentKind == SegmentKind::Arc && p.current.radius != 0.0f) {
     // A next arc without a chord has its centre on the shared vertex: the
     // join line would have no direction, so this arc ends on its own radius.

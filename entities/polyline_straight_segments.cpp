@@ -49,18 +49,14 @@ void mitreJoin(SegmentSlot& previous, SegmentSlot& current) {
   }
 }
 
-// A straight segment followed by an arc ends on the arc's radius through the
-// shared vertex, where the wide arc starts. The arc is not touched here.
-void radialJoin(SegmentSlot& previous, const SegmentSlot& current) {
-  const float vx = current.x[0];
-  const float vy = current.y[0];
-  const int16_t a = truncateToInt16(
-      angleAtVertex(current.centerX, current.centerY, vx, vy, previous.x[0], previous.y[0]));
-  if (nearlyRadial(a)) return;
-  cutAlongRadius(previous, 1, current.centerX, current.centerY, vx, vy);
-}
-
 }  // namespace
+
+void joinOnRadius(SegmentSlot& straight, int end, const SegmentSlot& arc, float vx, float vy) {
+  const int16_t a = truncateToInt16(angleAtVertex(arc.centerX, arc.centerY, vx, vy,
+                                                  straight.x[1 - end], straight.y[1 - end]));
+  if (nearlyRadial(a)) return;
+  cutAlongRadius(straight, end, arc.centerX, arc.centerY, vx, vy);
+}
 
 void cutAlongRadius(SegmentSlot& slot, int end, float centerX, float centerY, float vx, float vy) {
   const float radialX[2] = {centerX, vx};
@@ -127,7 +123,9 @@ void emitStraightSegment(ConversionContext& ctx) {
   if (p.currentKind == SegmentKind::Straight) {
     mitreJoin(previous, p.current);
   } else if (p.currentKind == SegmentKind::Arc) {
-    radialJoin(previous, p.current);
+    // The straight segment ends where the wide arc starts; the arc is not
+    // touched here.
+    joinOnRadius(previous, 1, p.current, p.current.x[0], p.current.y[0]);
   }
   if (p.closing == 1) return;
   const float xs[4] = {previous.cornerX[0], previous.cornerX[1], previous.cornerX[3],

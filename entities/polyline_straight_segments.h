@@ -40,6 +40,11 @@ void sideOffset(double dx, double dy, double halfWidth, double& ox, double& oy);
 // not cross, stops the cut (a side already moved stays moved).
 void cutAlongRadius(SegmentSlot& slot, int end, float centerX, float centerY, float vx, float vy);
 
+// A straight slot meeting an arc at the vertex (vx, vy) at its end `end`:
+// that end is cut along the arc's radius through the vertex, unless the
+// segment runs nearly along that radius already.
+void joinOnRadius(SegmentSlot& straight, int end, const SegmentSlot& arc, float vx, float vy);
+
 // Joins the end of the `previous` (straight) slot to the start of `current`
 // by the kind of `current` (a mitre for a straight segment, a cut along the
 // radius for an arc), then writes `previous` through drawQuad unless the
