@@ -8,9 +8,7 @@
 
 namespace tarnovex {
 
-LineReader::LineReader() {
-  for (Page& page : pages_) page.data = std::make_unique_for_overwrite<char[]>(kPageSize);
-}
+LineReader::LineReader() = default;
 
 void LineReader::limitPages(size_t pages) {
   pageCount_ = pages < 1 ? 1 : pages > kPageCount ? kPageCount : pages;
@@ -75,6 +73,8 @@ void LineReader::fetch(const char*& begin, const char*& end) {
         if (pages_[i].lastUse < chosen->lastUse) chosen = &pages_[i];
       }
       chosen->offset = -1;
+      // A page's bytes are taken when it is first filled.
+      if (!chosen->data) chosen->data = std::make_unique_for_overwrite<char[]>(kPageSize);
       int64_t filled = 0;
       while (filled < kPageSize) {
         int64_t n = source_->readAt(pageOffset + filled, chosen->data.get() + filled,
