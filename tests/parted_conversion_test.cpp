@@ -354,17 +354,12 @@ TEST(PartedConversion, TheProgramWritesTheSameFileOnAnyNumberOfThreads) {
   ASSERT_GT(std::filesystem::file_size(dxf), 2u * 512 * 1024);
   std::vector<std::string> files;
   for (const char* threads : {"1", "4", ""}) {
-    if (*threads != 0) {
-      setenv("TARNOVEX_THREADS", threads, 1);
-    } else {
-      unsetenv("TARNOVEX_THREADS");
-    }
+    const ScopedEnvironment threadCount("TARNOVEX_THREADS", *threads != 0 ? threads : nullptr);
     const std::string orv = dir.file(std::string("large-") + threads + ".orv");
     const ProcessResult result = runTarnovex({dxf, orv, "-A7"});
     EXPECT_EQ(result.status, 0) << result.err;
     files.push_back(fileText(orv));
   }
-  unsetenv("TARNOVEX_THREADS");
   ASSERT_GT(files[0].size(), 100000u);
   EXPECT_TRUE(files[1] == files[0]);
   EXPECT_TRUE(files[2] == files[0]);

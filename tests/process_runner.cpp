@@ -120,6 +120,26 @@ void ScratchDir::write(const std::string& name, const std::string& bytes) const 
   out << bytes;
 }
 
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) {
+    hadValue_ = true;
+    oldValue_ = old;
+  }
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  if (hadValue_) {
+    setenv(name_.c_str(), oldValue_.c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}
+
 std::string ScratchDir::read(const std::string& name) const { return slurp(file(name)); }
 
 bool ScratchDir::exists(const std::string& name) const {

@@ -67,4 +67,19 @@ class ScratchDir {
   std::string path_;
 };
 
+// Sets an environment variable (unsets it for nullptr) for the programs a
+// test starts while the object lives, and restores the old value after.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::string name_;
+  bool hadValue_ = false;
+  std::string oldValue_;
+};
+
 }  // namespace tarnovex::test

@@ -359,7 +359,9 @@ TEST(Robustness, SignalsEndAHugeArrayPromptlyAndItsMemoryStaysFlat) {
                         {"SIGINT, in parts", false, SIGINT, true},
                         {"SIGTERM, in parts", false, SIGTERM, true}};
   constexpr size_t kCases = std::size(cases);
-  // All run at once.
+  // All run at once, on two threads each, so that six programs share a
+  // loaded machine without starving each other.
+  const ScopedEnvironment threads("TARNOVEX_THREADS", "2");
   std::vector<std::unique_ptr<ScratchDir>> dirs;
   std::vector<std::unique_ptr<RunningProgram>> programs;
   for (const Case& c : cases) {
@@ -370,11 +372,16 @@ TEST(Robustness, SignalsEndAHugeArrayPromptlyAndItsMemoryStaysFlat) {
     ASSERT_TRUE(programs.back()->started());
   }
   // Sampled well after the start, once the array runs, and again later.
+  // Between the two the peak may still grow as far as the program's pools
+  // allow: the contexts of parts, and the output blocks that parts ahead keep
+  // (3 MB at most) while the writing thread waits for the processor. What is
+  // taken per instance grows without bound, by many megabytes a second.
+  constexpr long kPoolGrowthKb = 4096;
   long early[kCases];
   long late[kCases];
   sleepSeconds(1.0);
   for (size_t i = 0; i < kCases; ++i) early[i] = peakMemoryKb(programs[i]->pid());
-  sleepSeconds(1.5);
+  sleepSeconds(2.0);
   for (size_t i = 0; i < kCases; ++i) late[i] = peakMemoryKb(programs[i]->pid());
 
   for (size_t i = 0; i < kCases; ++i) {
@@ -382,9 +389,9 @@ TEST(Robustness, SignalsEndAHugeArrayPromptlyAndItsMemoryStaysFlat) {
     RunningProgram& program = *programs[i];
     ASSERT_FALSE(program.waitFor(0)) << "the array came to an end";
     ASSERT_GT(early[i], 0);
-    // Nothing is allocated per instance: the peak does not move.
-    EXPECT_LE(late[i], early[i] + 256)
-        << early[i] << " kB after 1 s, " << late[i] << " kB after 2.5 s";
+    // Nothing is allocated per instance.
+    EXPECT_LE(late[i], early[i] + kPoolGrowthKb)
+        << early[i] << " kB after 1 s, " << late[i] << " kB after 3 s";
 
     program.sendSignal(cases[i].signal);
     const auto sent = std::chrono::steady_clock::now();
