@@ -345,6 +345,22 @@ void expectHeaderAndWholeRecords(const std::string& orv) {
   EXPECT_EQ((orv.size() - header) % 8, 0u) << orv.size() << " bytes";
 }
 
+// A program told at `told` to stop ends within 2 s with status 2, `message`
+// on standard error, nothing on standard output, and an out.orv in `dir` of
+// a header and whole records.
+void expectStoppedPromptly(RunningProgram& program, std::chrono::steady_clock::time_point told,
+                           const std::string& message, const ScratchDir& dir) {
+  ASSERT_TRUE(program.waitFor(10.0)) << "still running 10 s after it was told to stop";
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - told).count();
+  EXPECT_LT(seconds, 2.0);
+  const ProcessResult r = program.finish();
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, message);
+  expectHeaderAndWholeRecords(dir.read("out.orv"));
+}
+
 TEST(Robustness, SignalsEndAHugeArrayPromptlyAndItsMemoryStaysFlat) {
   struct Case {
     const char* what;
@@ -394,16 +410,8 @@ TEST(Robustness, SignalsEndAHugeArrayPromptlyAndItsMemoryStaysFlat) {
         << early[i] << " kB after 1 s, " << late[i] << " kB after 3 s";
 
     program.sendSignal(cases[i].signal);
-    const auto sent = std::chrono::steady_clock::now();
-    ASSERT_TRUE(program.waitFor(10.0)) << "still running 10 s after the signal";
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
-    EXPECT_LT(seconds, 2.0);
-    const ProcessResult r = program.finish();
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tarnovex: in.dxf: the conversion was interrupted\n");
-    expectHeaderAndWholeRecords(dirs[i]->read("out.orv"));
+    expectStoppedPromptly(program, std::chrono::steady_clock::now(),
+                          "tarnovex: in.dxf: the conversion was interrupted\n", *dirs[i]);
   }
 }
 
@@ -475,16 +483,8 @@ TEST(Robustness, EscOnTheTerminalEndsAHugeArrayPromptly) {
     ASSERT_FALSE(program.waitFor(0));
 
     ASSERT_TRUE(terminal.press('\x1b'));
-    const auto pressed = std::chrono::steady_clock::now();
-    ASSERT_TRUE(program.waitFor(10.0)) << "still running 10 s after ESC";
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
-    EXPECT_LT(seconds, 2.0);
-    const ProcessResult r = program.finish();
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tarnovex: in.dxf: the conversion was stopped with ESC\n");
-    expectHeaderAndWholeRecords(dir.read("out.orv"));
+    expectStoppedPromptly(program, std::chrono::steady_clock::now(),
+                          "tarnovex: in.dxf: the conversion was stopped with ESC\n", dir);
     // The terminal is given back as it was: echo and line editing on.
     EXPECT_EQ(terminal.localModes() & (ECHO | ICANON), before & (ECHO | ICANON));
   }
