@@ -75,6 +75,13 @@ struct Part final : ChunkBoundary {
     otherError = nullptr;
   }
 
+  // Tells the thread converting the part to stop, and its sink to drop what
+  // it holds (under the lock).
+  void cancel() {
+    cancelled = true;
+    sink.cancel();
+  }
+
   // At the first stop past `startLimit` the state is noted and the bytes
   // begin to count; at the first one past `endLimit` the part stops.
   bool reached(ConversionContext& c, int64_t key) override {
@@ -367,10 +374,7 @@ void PartedConversion::stopParts() {
     std::lock_guard<std::mutex> hold(signals_.lock);
     if (stopping_) return;
     stopping_ = true;
-    for (const auto& part : parts_) {
-      part->cancelled = true;
-      part->sink.cancel();
-    }
+    for (const auto& part : parts_) part->cancel();
   }
   workWake_.notify_all();
   for (std::thread& worker : workers_) worker.join();
@@ -416,8 +420,7 @@ int16_t PartedConversion::run() {
     {
       std::lock_guard<std::mutex> hold(signals_.lock);
       if (next != nullptr) {
-        next->cancelled = true;
-        next->sink.cancel();
+        next->cancel();
         if (!next->running) dropPart(*next);
       }
       if (nextAhead_ <= head->nextIndex) nextAhead_ = head->nextIndex + 1;
