@@ -1,7 +1,7 @@
 # The two commands a new user runs first: `make run` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test release sanitize fuzz bench clean
+.PHONY: run test release sanitize fuzz bench library clean
 
 FUZZ_SECONDS ?= 60
 
@@ -34,6 +34,11 @@ fuzz:
 # Timing against wc -l on large generated drawings; not part of the tests.
 bench: release
 	bench/run --keep build/bench
+
+# Converts every drawing of the Debian package librecad-data with -M (fetched into
+# build/librecad when absent) and reports what converts, fails and comes out too small.
+library: release
+	bench/library
 
 clean:
 	rm -rf build
