@@ -199,7 +199,14 @@ int64_t LineReader::readLineSlow(GroupText& text, bool lfEndsLine) {
     const char* begin;
     const char* end;
     fetch(begin, end);
-    if (begin == end) failRead(start, false, lfEndsLine);
+    if (begin == end) {
+      // With LF line ends, current writers may leave the last line (mostly
+      // the "EOF") without its LF: the bytes up to the end are a line.
+      if (lfEndsLine && position_ > start) {
+        return unfinishedLineEnded(text, start, stored, previous, firstZero);
+      }
+      failRead(start, false, lfEndsLine);
+    }
     const char* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
     const char* stop = lf != nullptr ? lf : end;
     for (const char* p = begin; p < stop; ++p) {
@@ -241,6 +248,18 @@ int64_t LineReader::readLineSlow(GroupText& text, bool lfEndsLine) {
   const int64_t consumed = position_ - start;
   position_ = start;
   return lineEnded(consumed);
+}
+
+int64_t LineReader::unfinishedLineEnded(GroupText& text, int64_t start, size_t stored,
+                                        char previous, size_t firstZero) {
+  // A CR before the end belongs to the line end that was cut off.
+  size_t length = stored > 0 && previous == '\r' ? stored - 1 : stored;
+  if (length > GroupText::kMaxLength) length = GroupText::kMaxLength;
+  if (firstZero < length) length = firstZero;
+  text.bytes[length] = 0;
+  text.length = static_cast<uint8_t>(length);
+  // Not counted as a line end: an input without any LF is still told so.
+  return position_ - start;
 }
 
 int64_t LineReader::lineEnded(int64_t consumed) {

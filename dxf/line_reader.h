@@ -21,10 +21,11 @@ class LineReader {
   void attach(ByteSource* source);
 
   // Reads one line into `text`: every space is dropped; the line ends at a LF
-  // whose stored predecessor is CR (with `lfEndsLine`, at any LF); the text
-  // keeps the first 46 characters. Returns the bytes consumed. At the end of
-  // the input, on a read error or past the position limit it throws the fatal
-  // ConversionError.
+  // whose stored predecessor is CR (with `lfEndsLine`, at any LF, and at the
+  // end of the input after at least one byte, a CR before that end dropped);
+  // the text keeps the first 46 characters. Returns the bytes consumed. At
+  // the end of the input, on a read error or past the position limit it
+  // throws the fatal ConversionError.
   int64_t readLine(GroupText& text, bool lfEndsLine);
 
   // Reads a group's code line and returns its leading integer, as
@@ -69,6 +70,11 @@ class LineReader {
   // Counts a line of `consumed` bytes that ended: the position moves on; past
   // the position limit the conversion ends with InputTooLong.
   int64_t lineEnded(int64_t consumed);
+  // The last line of the input, which the end cut short of its LF: its text
+  // from the `stored` bytes (the last of them `previous`), the position at
+  // the end. Returns the bytes consumed since `start`.
+  int64_t unfinishedLineEnded(GroupText& text, int64_t start, size_t stored, char previous,
+                              size_t firstZero);
   [[noreturn]] static void failTooLong(int64_t lineStart);
   // Makes `begin`/`end` the bytes available at the position; throws at the end.
   void fetch(const char*& begin, const char*& end);
