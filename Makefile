@@ -1,9 +1,10 @@
 # The two commands a new user runs first: `make run` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test release sanitize fuzz bench library clean
+.PHONY: run test release sanitize fuzz bench library clean install
 
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
 run: release
 	./build/release/tarnovex examples/house.dxf build/house.orv -S
@@ -14,6 +15,10 @@ run: release
 release:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTARNOVEX_TESTS=OFF >/dev/null
 	cmake --build build/release -j $(JOBS)
+
+# The three programs into PREFIX/bin, their manual pages into PREFIX/share/man/man1.
+install: release
+	cmake --install build/release --prefix $(PREFIX)
 
 sanitize:
 	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNOVEX_SANITIZE=ON -DTARNOVEX_WERROR=ON >/dev/null

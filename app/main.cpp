@@ -11,6 +11,7 @@
 #include "app/console.h"
 #include "app/converter.h"
 #include "app/conversion_parts.h"
+#include "app/program_info.h"
 
 namespace {
 
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
   keepStandardStreamsOpen();
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+  if (const InfoRequest info = infoRequest(words); info != InfoRequest::None) {
+    const std::string text =
+        info == InfoRequest::Help ? converterHelpText() : versionText("tarnovex", "\r\n");
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
   const CommandLine commandLine = parseCommandLine(words);
   if (!commandLine.ok) {
     std::fwrite(commandLine.messages.data(), 1, commandLine.messages.size(), stdout);

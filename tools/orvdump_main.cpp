@@ -4,13 +4,38 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "app/program_info.h"
 
 #include "tools/file_bytes.h"
 #include "tools/orv_dump.h"
 #include "tools/orv_reader.h"
 
+namespace {
+
+constexpr char kHelp[] =
+    "Usage: orvdump FILE.orv\n"
+    "Prints each header of the ORV file FILE.orv (signature, area code, units, view,\n"
+    "and how the set-up lines, fixed lines and word table differ from the converter's),\n"
+    "then one line per vertex record and a summary of chains, faces and records.\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the name and version and exit\n"
+    "Exit status: 0 read to the end, 1 usage or a file that cannot be opened,\n"
+    "2 a file that cannot be read to its end.\n"
+    "The manual: man orvdump\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace tarnovex::tools;
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (const tarnovex::InfoRequest info = tarnovex::infoRequest(words);
+      info != tarnovex::InfoRequest::None) {
+    std::fputs(info == tarnovex::InfoRequest::Help ? kHelp : tarnovex::versionText("orvdump").c_str(),
+               stdout);
+    return 0;
+  }
   if (argc != 2) {
     std::fputs("Usage: orvdump FILE.orv\n", stdout);
     return 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_info.h"
 #include "tools/file_bytes.h"
 #include "tools/orv_model.h"
 #include "tools/orv_reader.h"
@@ -15,8 +16,15 @@
 
 int main(int argc, char** argv) {
   using namespace tarnovex::tools;
-  const ViewCommandLine line =
-      parseViewCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (const tarnovex::InfoRequest info = tarnovex::infoRequest(words);
+      info != tarnovex::InfoRequest::None) {
+    std::fputs(info == tarnovex::InfoRequest::Help ? viewHelpText()
+                                                   : tarnovex::versionText("orvview").c_str(),
+               stdout);
+    return 0;
+  }
+  const ViewCommandLine line = parseViewCommandLine(words);
   if (!line.ok) {
     std::fputs(line.message.c_str(), stdout);
     return 1;

@@ -21,6 +21,20 @@ bool parseSize(const std::string& text, int& size) {
 
 }  // namespace
 
+const char* viewHelpText() {
+  return "Usage: orvview FILE.orv -o FILE.svg [--view top|iso|eye] [--size PX]\n"
+         "Draws the wire-frame model of the ORV file FILE.orv as an SVG picture.\n"
+         "  -o FILE        the picture to write\n"
+         "  --view VIEW    top (down the height axis), iso (the default: isometric\n"
+         "                 from the -x, -y side) or eye (from the header's eye point)\n"
+         "  --size PX      width and height of the square page, 16..16384 (default 800)\n"
+         "  --help         print this help and exit\n"
+         "  --version      print the name and version and exit\n"
+         "Exit status: 0 written, 1 usage or a file that cannot be read or written,\n"
+         "2 an ORV file that cannot be read to its end, or an eye view without a header.\n"
+         "The manual: man orvview\n";
+}
+
 ViewCommandLine parseViewCommandLine(const std::vector<std::string>& words) {
   ViewCommandLine line;
   if (words.empty()) return failed(line, "");

@@ -23,6 +23,10 @@ struct ViewCommandLine {
   int size = 800;
 };
 
+// What `orvview --help` prints: the usage line, every option, the exit
+// statuses and where the manual is.
+const char* viewHelpText();
+
 // Reads the words after the program name. The options may come in any order;
 // every option takes the next word as its value.
 ViewCommandLine parseViewCommandLine(const std::vector<std::string>& words);
