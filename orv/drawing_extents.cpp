@@ -26,6 +26,9 @@ struct ExtentCorner {
 bool usable(const ExtentCorner& min, const ExtentCorner& max) {
   if (!min.seen || !min.hasX || !min.hasY || !max.seen || !max.hasX || !max.hasY) return false;
   if (min.x > max.x || min.y > max.y) return false;
+  // Extents that describe no area (many programs write (0, 0, 0) for both)
+  // say nothing about the drawing's size.
+  if (min.x == max.x && min.y == max.y) return false;
   for (const float v : {min.x, min.y, max.x, max.y}) {
     if (!(std::fabs(static_cast<double>(v)) < kPlaceholderMagnitude)) return false;
   }

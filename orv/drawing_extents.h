@@ -10,7 +10,8 @@ struct ConversionContext;
 // does, but up to the group 0 "EOF" only, and rewinds it. True, with `m` the
 // largest absolute value of the four as chooseDrawingScale takes it, when both
 // are there, each with an x (10) and a y (20), the minimum nowhere above the
-// maximum and no value of magnitude 1e20 or more. False when they are missing
+// maximum, not equal to it in both x and y, and no value of magnitude 1e20
+// or more. False when they are missing
 // or not usable. A value group other than 10/20 ends the conversion with
 // BadStructure, as without -M.
 bool findUsableExtents(ConversionContext& ctx, float& m);

@@ -71,6 +71,11 @@ TEST(MeasuredScale, ExtentsThatCannotBeUsed) {
       {"$EXTMIN twice",
        {"9", "$EXTMIN", "10", "0.0", "20", "0.0", "9", "$EXTMIN", "10", "0.0", "20", "0.0"}},
       {"no y", {"9", "$EXTMIN", "10", "0.0", "10", "0.0", "9", "$EXTMAX", "10", "9.0", "10", "9.0"}},
+      {"zero extents, as many programs write them",
+       {"9", "$EXTMIN", "10", "0.0", "20", "0.0", "30", "0.0", "9", "$EXTMAX", "10", "0.0", "20",
+        "0.0", "30", "0.0"}},
+      {"extents of one point",
+       {"9", "$EXTMIN", "10", "300.0", "20", "-20.0", "9", "$EXTMAX", "10", "300.0", "20", "-20.0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -80,6 +85,13 @@ TEST(MeasuredScale, ExtentsThatCannotBeUsed) {
   EXPECT_EQ(converted(withExtents(entities, {"9", "$EXTMAX", "20", "100.0", "10", "100.0", "9",
                                              "$EXTMIN", "10", "-50.0", "20", "-50.0"})),
             withExtent(entities, 100.0));
+  // So do extents without width or without height: they still span the drawing.
+  for (const Groups& narrow : {Groups{"9", "$EXTMIN", "10", "0.0", "20", "0.0", "9", "$EXTMAX", "10",
+                                      "0.0", "20", "100.0"},
+                               Groups{"9", "$EXTMIN", "10", "-100.0", "20", "7.0", "9", "$EXTMAX",
+                                      "10", "0.0", "20", "7.0"}}) {
+    EXPECT_EQ(converted(withExtents(entities, narrow)), withExtent(entities, 100.0));
+  }
 }
 
 TEST(MeasuredScale, ReachOfTheEntities) {
