@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "dxf/binary_dxf.h"
 #include "dxf/block_index.h"
 #include "dxf/byte_source.h"
 #include "dxf/group_reader.h"
@@ -139,6 +140,12 @@ ConversionOutcome convert(ConversionContext& ctx, const ConversionSettings& sett
   initNameStore(ctx);
   ctx.input.seek(0);
   try {
+    // Read as lines, binary DXF fails somewhere inside with a word that
+    // explains nothing: say what it is.
+    if (isBinaryDxf(*ctx.source)) {
+      fatal(ctx, ErrorCode::BadStructure,
+            "the DXF file is binary DXF, which is not read; save the drawing as text (ASCII) DXF");
+    }
     ctx.run.circleSegments = settings.circleSegments;
     ctx.scale.areaCode = settings.areaCode;
     ctx.scale.zoom = static_cast<float>(settings.zoom);
