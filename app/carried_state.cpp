@@ -68,12 +68,13 @@ class StateBytes {
                  radius, endWidth, bulge, insertScaleX, insertScaleY, insertScaleZ, startAngle,
                  endAngle, flags, columnSpacing, rowSpacing, columnCount, rowCount, color,
                  layerColor, layerLineType, extrusionX, extrusionY, extrusionZ, paperSpace,
-                 ellipseRatio, ellipseStart, ellipseEnd, constantWidth, polylineMirrored] = e;
+                 ellipseRatio, ellipseStart, ellipseEnd, constantWidth, polylineMirrored,
+                 pointZ, hasElevation, faceVertices] = e;
     all(groupCode, groupValue, name, lineType, pointX, pointY, elevation, thickness, radius,
         endWidth, bulge, insertScaleX, insertScaleY, insertScaleZ, startAngle, endAngle, flags,
         columnSpacing, rowSpacing, columnCount, rowCount, color, layerColor, layerLineType,
         extrusionX, extrusionY, extrusionZ, paperSpace, ellipseRatio, ellipseStart, ellipseEnd,
-        constantWidth, polylineMirrored);
+        constantWidth, polylineMirrored, pointZ, hasElevation, faceVertices);
   }
   void encode(const InsertTransform& t) {
     // The cosine and sine are kept for the rotation they belong to: a cache.

@@ -9,6 +9,7 @@
 #include "dxf/layer_table.h"
 #include "entities/circle_arc_converter.h"
 #include "entities/ellipse_converter.h"
+#include "entities/face3d_converter.h"
 #include "entities/lwpolyline_converter.h"
 #include "entities/plane_mirror.h"
 #include "entities/insert_converter.h"
@@ -47,6 +48,16 @@ bool readModernGroup(ConversionContext& ctx, int16_t code, const GroupText& valu
     case 230:
       e.extrusionZ = decimalValue(value.view());
       return true;
+    case 30: case 31: case 32: case 33:
+      e.pointZ[code - 30] = scaled(ctx, value);
+      return true;
+    case 38:
+      e.hasElevation = true;
+      return false;  // the elevation itself is read as without -M
+    case 71: case 72: case 73: case 74:
+      // 71 is also the row count of an INSERT array, read as without -M.
+      e.faceVertices[code - 71] = leadingInteger(value.view());
+      return code != 71;
     default:
       return false;
   }
@@ -62,6 +73,30 @@ bool applyLayer(ConversionContext& ctx, const GroupText& value) {
     return true;
   }
   return findLayer(ctx, value.view(), e.layerColor, e.layerLineType) == 1;
+}
+
+// Current drawings give heights as the z of their points: without a group
+// 38, an entity lies at the z of its first point (a centre, an insertion
+// point, a block's base point). A LINE whose ends differ in z is sloped; its
+// converter draws it from pointZ.
+void heightFromZ(EntityState& e, EntityType type) {
+  if (e.hasElevation) return;
+  switch (type) {
+    case EntityType::Line:
+    case EntityType::Point:
+    case EntityType::Circle:
+    case EntityType::Arc:
+    case EntityType::Ellipse:
+    case EntityType::Trace:
+    case EntityType::Solid:
+    case EntityType::Insert:
+    case EntityType::Polyline:
+    case EntityType::Block:
+      e.elevation = e.pointZ[0];
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace
@@ -86,6 +121,9 @@ int16_t readEntityGroups(ConversionContext& ctx) {
     e.extrusionZ = 1.0;
     e.paperSpace = false;
     e.constantWidth = 0.0f;
+    for (float& z : e.pointZ) z = 0.0f;
+    e.hasElevation = false;
+    for (int16_t& v : e.faceVertices) v = 0;
   }
   GroupText& value = e.groupValue;
   for (;;) {
@@ -170,6 +208,7 @@ int16_t readEntityGroups(ConversionContext& ctx) {
   }
 resolve:
   if (modern) {
+    heightFromZ(e, type);
     mirrorExtrudedEntity(ctx, type);
     // The model is the model space: paper-space entities are read and dropped.
     if (e.paperSpace) result = -1;
@@ -205,6 +244,7 @@ int16_t dispatchEntities(ConversionContext& ctx) {
     else if (name == "POINT") convertPoint(ctx);
     else if (ctx.run.modern && name == "LWPOLYLINE") convertLwPolyline(ctx);
     else if (ctx.run.modern && name == "ELLIPSE") convertEllipse(ctx);
+    else if (ctx.run.modern && name == "3DFACE") convertFace3d(ctx);
     else readEntityGroups(ctx);
   }
 }

@@ -53,6 +53,12 @@ struct EntityState {
   // The POLYLINE header being converted lies in a mirrored plane, so its
   // vertices are mirrored too.
   bool polylineMirrored = false;
+  // Read only with -M and reset per entity: the z of the points (groups 30
+  // to 33, scaled), whether the entity has a group 38, and the vertex
+  // numbers of a polyface mesh's face record (groups 71 to 74).
+  float pointZ[4] = {};
+  bool hasElevation = false;
+  int16_t faceVertices[4] = {};
 };
 
 }  // namespace tarnovex

@@ -3,6 +3,7 @@
 #include "app/conversion_context.h"
 #include "entities/entity_reader.h"
 #include "orv/edge_records.h"
+#include "orv/spatial_edges.h"
 
 namespace tarnovex {
 
@@ -18,16 +19,39 @@ struct HeldLine {
   int16_t lineType;
   float elevation;
   float thickness;
+  float z[2];  // the heights of its ends: both the elevation unless sloped
+  bool sloped;
 };
 
-HeldLine takeLine(const EntityState& e) {
-  return HeldLine{{e.pointX[0], e.pointX[1]}, {e.pointY[0], e.pointY[1]}, e.color, e.lineType,
-                  e.elevation, e.thickness};
+// With -M a LINE without a group 38 whose ends differ in z runs from the one
+// height to the other.
+bool slopedLine(const EntityState& e) {
+  return !e.hasElevation && e.pointZ[0] != e.pointZ[1];
 }
 
+HeldLine takeLine(const EntityState& e) {
+  const bool sloped = slopedLine(e);
+  return HeldLine{{e.pointX[0], e.pointX[1]},
+                  {e.pointY[0], e.pointY[1]},
+                  e.color,
+                  e.lineType,
+                  e.elevation,
+                  e.thickness,
+                  {sloped ? e.pointZ[0] : e.elevation, sloped ? e.pointZ[1] : e.elevation},
+                  sloped};
+}
+
+// The height at which the line in the entity state starts.
+float startHeight(const EntityState& e) { return slopedLine(e) ? e.pointZ[0] : e.elevation; }
+
 void emitLine(ConversionContext& ctx, const HeldLine& line, int16_t continues) {
-  emitEdge(ctx, line.x, line.y, line.color, line.lineType, line.elevation, line.thickness,
-           continues);
+  if (!line.sloped) {
+    emitEdge(ctx, line.x, line.y, line.color, line.lineType, line.elevation, line.thickness,
+             continues);
+    return;
+  }
+  const SpatialPoint ends[2] = {{line.x[0], line.y[0], line.z[0]}, {line.x[1], line.y[1], line.z[1]}};
+  emitSpatialLine(ctx, ends, line.thickness, line.color, line.lineType, continues);
 }
 
 }  // namespace
@@ -49,7 +73,7 @@ int16_t convertLine(ConversionContext& ctx) {
       return 1;
     }
     const bool continues = e.pointX[0] == held.x[1] && e.pointY[0] == held.y[1] &&
-                           e.color == held.color && e.elevation == held.elevation &&
+                           e.color == held.color && startHeight(e) == held.z[1] &&
                            e.thickness == 0.0f && e.lineType == held.lineType;
     int16_t flag = 0;
     if (continues) {

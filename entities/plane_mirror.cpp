@@ -17,6 +17,8 @@ EntityType entityType(std::string_view name) {
   if (name == "POLYLINE") return EntityType::Polyline;
   if (name == "LWPOLYLINE") return EntityType::LwPolyline;
   if (name == "VERTEX") return EntityType::Vertex;
+  if (name == "ELLIPSE") return EntityType::Ellipse;
+  if (name == "BLOCK") return EntityType::Block;
   return EntityType::Other;
 }
 

@@ -10,7 +10,8 @@ struct ConversionContext;
 struct EntityState;
 
 enum class EntityType {
-  Line, Point, Circle, Arc, Trace, Solid, Insert, Polyline, LwPolyline, Vertex, Other
+  Line, Point, Circle, Arc, Trace, Solid, Insert, Polyline, LwPolyline, Vertex, Ellipse, Block,
+  Other
 };
 
 EntityType entityType(std::string_view name);
