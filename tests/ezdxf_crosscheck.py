@@ -1,0 +1,190 @@
+#!/usr/bin/python3
+"""Cross-checks converted drawings against what ezdxf, an independent DXF reader, reads.
+
+  ezdxf_crosscheck.py --tarnovex BIN --written [--work DIR] [-v]
+  ezdxf_crosscheck.py --tarnovex BIN --library DIR [--work DIR] [-v]
+
+--written: small drawings that this script writes with ezdxf, one per kind of geometry.
+--library: a few real drawings of the Debian package librecad-data, unpacked under DIR (the
+folder with library/ and patterns/; tools/fetch_library fetches it).
+
+Each drawing is converted with -M and its ORV records are compared with ezdxf's flattened
+geometry (orv_comparison.py). Exit status 0 when all agree, 1 when one does not, and 77 (a
+skipped test) when ezdxf or the library is not there.
+"""
+import argparse
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tools"))
+import orv_records  # noqa: E402
+
+SKIP = 77
+SEGMENTS = 24  # the converter's default segments of a full circle
+
+# Real drawings, each with what it brings.
+LIBRARY = [
+    ("library/plan/architect/Complete-Lib-E.dxf", "15 block references: lines, arcs, ellipses, circles"),
+    ("library/plan/architect/Bathroom-toilet-E.dxf", "lines, arcs, elliptic arcs"),
+    ("library/plan/vegetation/v32.dxf", "closed polylines (LWPOLYLINE)"),
+    ("library/elektro/transistor/vt31.dxf", "a block reference with lines and points, a circle"),
+    ("library/plan/architect/Table-coffee-E.dxf", "a full ellipse"),
+]
+
+
+def block(doc, name, fill):
+    fill(doc.blocks.new(name))
+
+
+def symbol(b):
+    b.add_line((0, 0), (40, 0))
+    b.add_arc((40, 10), 10, -90, 90)
+    b.add_circle((15, 12), 6)
+    b.add_lwpolyline([(0, 0, 0), (0, 20, -0.6), (30, 20, 0)], format="xyb")
+
+
+def written_line(doc, msp):
+    msp.add_line((10, 20), (110, 70))
+    msp.add_line((110, 70), (-30, 45))
+
+
+def written_circle(doc, msp):
+    msp.add_circle((50, 50), 40)
+    msp.add_circle((130, 20), 7.5)
+
+
+def written_arc(doc, msp):
+    msp.add_arc((0, 0), 30, 20, 200)
+    msp.add_arc((80, 10), 12, 300, 60)
+
+
+def written_mirrored_arc(doc, msp):
+    msp.add_arc((20, 5), 15, 10, 120, dxfattribs={"extrusion": (0, 0, -1)})
+    msp.add_line((0, 0), (40, 0))
+
+
+def written_lwpolyline(doc, msp):
+    msp.add_lwpolyline([(0, 0, 0), (100, 0, 0.5), (100, 60, -1), (0, 60, 0.2)], format="xyb",
+                       close=True)
+    msp.add_lwpolyline([(150, 0, 0), (170, 30, 1), (190, 30, 0)], format="xyb")
+
+
+def written_polyline(doc, msp):
+    msp.add_polyline2d([(0, 0, 0), (50, 0, -0.4), (50, 40, 0), (0, 40, 0.7)], format="xyb",
+                       close=True)
+
+
+def written_ellipse(doc, msp):
+    msp.add_ellipse((20, 10), major_axis=(60, 25), ratio=0.4)
+    msp.add_ellipse((150, 10), major_axis=(0, 30), ratio=0.5, start_param=0.3, end_param=5.0)
+
+
+def written_solid(doc, msp):
+    msp.add_solid([(0, 0), (100, 0), (0, 50), (100, 50)])
+    msp.add_line((0, 60), (100, 60), dxfattribs={"thickness": 30})
+
+
+def written_insert(doc, msp):
+    block(doc, "SYMBOL", symbol)
+    msp.add_blockref("SYMBOL", (200, 100), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 2})
+    msp.add_blockref("SYMBOL", (0, 0), dxfattribs={"rotation": -75, "xscale": 1.5, "yscale": 0.5})
+    msp.add_blockref("SYMBOL", (-120, 40), dxfattribs={"xscale": -1, "yscale": 1})
+
+
+def written_nested_array(doc, msp):
+    block(doc, "SYMBOL", symbol)
+    block(doc, "PAIR", lambda b: (b.add_blockref("SYMBOL", (0, 0)),
+                                  b.add_blockref("SYMBOL", (100, 0), dxfattribs={"rotation": 90})))
+    ref = msp.add_blockref("PAIR", (10, 10), dxfattribs={"xscale": 0.5, "yscale": 0.5})
+    ref.dxf.column_count = 3
+    ref.dxf.row_count = 2
+    ref.dxf.column_spacing = 90
+    ref.dxf.row_spacing = 60
+
+
+WRITTEN = [
+    ("line", "two lines", written_line),
+    ("circle", "two circles", written_circle),
+    ("arc", "two arcs, one through 0 degrees", written_arc),
+    ("mirrored-arc", "an arc with the extrusion (0, 0, -1)", written_mirrored_arc),
+    ("lwpolyline", "LWPOLYLINE with bulges of both signs, closed and open", written_lwpolyline),
+    ("polyline", "a closed POLYLINE with bulges", written_polyline),
+    ("ellipse", "a full and a partial ELLIPSE", written_ellipse),
+    ("solid", "a SOLID and a thick line", written_solid),
+    ("insert", "block references rotated, scaled unevenly and mirrored", written_insert),
+    ("nested-array", "an array of a block of two block references", written_nested_array),
+]
+
+
+def convert(tarnovex, dxf, orv):
+    proc = subprocess.run([tarnovex, dxf, orv, "-M"], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=120)
+    if proc.returncode != 0:
+        return "status %d: %s" % (proc.returncode, proc.stderr.decode(errors="replace").strip())
+    return None
+
+
+def check(tarnovex, dxf, orv, verbose):
+    """The failures of one drawing, each a line."""
+    import ezdxf_geometry
+    import orv_comparison
+    fault = convert(tarnovex, dxf, orv)
+    if fault:
+        return [fault]
+    comparison = orv_comparison.Comparison(ezdxf_geometry.read_pieces(dxf, SEGMENTS),
+                                           orv_records.read_orv(orv))
+    if verbose or comparison.failures:
+        print("    " + comparison.summary())
+    return comparison.failures
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--tarnovex", required=True)
+    which = p.add_mutually_exclusive_group(required=True)
+    which.add_argument("--written", action="store_true")
+    which.add_argument("--library")
+    p.add_argument("--work", help="folder for the drawings and ORV files (default: a new one)")
+    p.add_argument("-v", "--verbose", action="store_true")
+    a = p.parse_args()
+    try:
+        import ezdxf
+    except ImportError:
+        print("ezdxf is not installed for %s (Debian: python3-ezdxf)" % sys.executable)
+        return SKIP
+    if a.library is not None and not os.path.isdir(os.path.join(a.library, "library")):
+        print("no library of drawings under %s (tools/fetch_library fetches it)" % a.library)
+        return SKIP
+    sys.path.insert(0, HERE)
+    work = a.work or tempfile.mkdtemp(prefix="tarnovex-ezdxf-")
+    os.makedirs(work, exist_ok=True)
+
+    cases = []
+    if a.written:
+        for name, what, build in WRITTEN:
+            doc = ezdxf.new("R2010")
+            build(doc, doc.modelspace())
+            dxf = os.path.join(work, name + ".dxf")
+            doc.saveas(dxf)
+            cases.append((name, what, dxf))
+    else:
+        cases = [(rel, what, os.path.join(a.library, rel)) for rel, what in LIBRARY]
+
+    failed = 0
+    for name, what, dxf in cases:
+        orv = os.path.join(work, os.path.basename(dxf) + ".orv")
+        failures = check(a.tarnovex, dxf, orv, a.verbose)
+        print("%s %s (%s)" % ("FAIL" if failures else "ok  ", name, what))
+        for line in failures:
+            print("    " + line)
+        failed += bool(failures)
+    print("%d of %d drawings agree with ezdxf" % (len(cases) - failed, len(cases)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,126 @@
+"""What ezdxf reads from a drawing, as the converter should draw it: flattened pieces.
+
+A piece is a polyline of (x, y) points in drawing units (world coordinates, block references
+expanded) with `chord`, how far the converter's own tessellation of it may stray from the true
+curve at -C n segments of a full circle, and `halo`, how far the converter draws beside the
+polyline on purpose (half the width of a wide polyline). A POINT is a piece of one point whose
+halo is its marker's reach (markers are sized in ORV units).
+
+Drawn: the entity types the converter draws with -M; paper space, layers that are off or frozen
+and every other entity type are left out, as the converter leaves them.
+"""
+import math
+
+import ezdxf
+from ezdxf import bbox as ezbbox
+from ezdxf import path as ezpath
+
+DRAWN = {"LINE", "CIRCLE", "ARC", "ELLIPSE", "LWPOLYLINE", "POLYLINE", "SOLID", "TRACE", "POINT"}
+
+
+class Piece:
+    def __init__(self, points, chord=0.0, halo=0.0, halo_orv=0.0, kind=""):
+        self.points = [(float(p[0]), float(p[1])) for p in points]
+        self.chord = chord  # drawing units
+        self.halo = halo  # drawing units
+        self.halo_orv = halo_orv  # ORV units
+        self.kind = kind
+
+
+def sagitta(radius, segments):
+    """How far a chord of one of `segments` equal steps of a full circle lies from the arc."""
+    return abs(radius) * (1.0 - math.cos(math.pi / segments))
+
+
+def bulge_radius(p, q, bulge):
+    chord = math.dist(p[:2], q[:2])
+    return chord * (1.0 + bulge * bulge) / (4.0 * abs(bulge)) if bulge else 0.0
+
+
+def largest_bulge_radius(points_with_bulges, closed):
+    """points_with_bulges: (x, y, bulge) in order; the bulge belongs to the segment after it."""
+    n = len(points_with_bulges)
+    radius = 0.0
+    for i in range(n if closed else n - 1):
+        p, q = points_with_bulges[i], points_with_bulges[(i + 1) % n]
+        radius = max(radius, bulge_radius(p, q, p[2]))
+    return radius
+
+
+def ellipse_points(entity, distance):
+    """Sampled evenly. A full ellipse of a block reference comes out of ezdxf with its end
+    parameter a hair above its start (0 to 2 pi taken modulo 2 pi): that is a full turn too,
+    and ezdxf's own flattening fails on it."""
+    ellipse = entity.construction_tool()
+    start = entity.dxf.start_param
+    turn = (entity.dxf.end_param - start) % math.tau
+    if turn < 1e-9 or turn > math.tau - 1e-9:
+        turn = math.tau
+    major = entity.dxf.major_axis.magnitude
+    steps = max(16, min(8192, int(turn * math.sqrt(major / distance)) + 16))
+    return ellipse.vertices([start + turn * i / steps for i in range(steps + 1)])
+
+
+def hidden_layers(doc):
+    return {layer.dxf.name.upper() for layer in doc.layers if layer.is_off() or layer.is_frozen()}
+
+
+def expanded(entities, hidden):
+    """The drawn entities, block references replaced by their (nested) contents."""
+    for e in entities:
+        if e.dxf.get("layer", "0").upper() in hidden:
+            continue
+        kind = e.dxftype()
+        if kind == "INSERT":
+            if e.mcount > 1:
+                yield from expanded(e.multi_insert(), hidden)
+            else:
+                yield from expanded(e.virtual_entities(), hidden)
+        elif kind in DRAWN:
+            yield e
+
+
+def pieces_of(entity, distance, segments, point_size):
+    kind = entity.dxftype()
+    if kind == "LINE":
+        return [Piece([entity.dxf.start, entity.dxf.end], kind=kind)]
+    if kind in ("CIRCLE", "ARC"):
+        return [Piece(entity.flattening(distance), sagitta(entity.dxf.radius, segments), kind=kind)]
+    if kind == "ELLIPSE":
+        major = entity.dxf.major_axis.magnitude
+        return [Piece(ellipse_points(entity, distance), sagitta(major, segments), kind=kind)]
+    if kind == "POINT":
+        return [Piece([entity.dxf.location], halo_orv=0.75 * point_size + 1.0, kind=kind)]
+    if kind in ("SOLID", "TRACE"):
+        outline = list(ezpath.make_path(entity).flattening(distance))
+        return [Piece(outline + outline[:1], kind=kind)]
+    if kind == "LWPOLYLINE":
+        vertices = list(entity.get_points("xyseb"))
+        radius = largest_bulge_radius([(v[0], v[1], v[4]) for v in vertices], entity.closed)
+        width = max([entity.dxf.const_width] + [max(v[2], v[3]) for v in vertices])
+        return [Piece(ezpath.make_path(entity).flattening(distance), sagitta(radius, segments),
+                      halo=width / 2.0, kind=kind)]
+    if kind == "POLYLINE":
+        if not entity.is_2d_polyline:
+            return []
+        vertices = [(v.dxf.location.x, v.dxf.location.y, v.dxf.bulge) for v in entity.vertices]
+        radius = largest_bulge_radius(vertices, entity.is_closed)
+        width = max([entity.dxf.default_start_width, entity.dxf.default_end_width] +
+                    [max(v.dxf.start_width, v.dxf.end_width) for v in entity.vertices])
+        return [Piece(ezpath.make_path(entity).flattening(distance), sagitta(radius, segments),
+                      halo=width / 2.0, kind=kind)]
+    return []
+
+
+def read_pieces(path, segments):
+    """The pieces of the drawing in `path`, flattened to within a 20,000th of its size."""
+    doc = ezdxf.readfile(path)
+    hidden = hidden_layers(doc)
+    entities = list(expanded(doc.modelspace(), hidden))
+    point_size = doc.header.get("$PDSIZE", 0.0)
+    point_size = point_size if point_size > 0 else 10.0
+    box = ezbbox.extents(entities)
+    if not box.has_data:
+        return []
+    size = max(box.size.x, box.size.y, 1e-9)
+    return [p for e in entities for p in pieces_of(e, size / 20000.0, segments, point_size)]
