@@ -16,6 +16,7 @@
 #include "entities/line_converter.h"
 #include "entities/point_converter.h"
 #include "entities/polyline_converter.h"
+#include "entities/spline_converter.h"
 #include "entities/trace_solid_converter.h"
 
 namespace tarnovex {
@@ -245,6 +246,7 @@ int16_t dispatchEntities(ConversionContext& ctx) {
     else if (ctx.run.modern && name == "LWPOLYLINE") convertLwPolyline(ctx);
     else if (ctx.run.modern && name == "ELLIPSE") convertEllipse(ctx);
     else if (ctx.run.modern && name == "3DFACE") convertFace3d(ctx);
+    else if (ctx.run.modern && name == "SPLINE") convertSpline(ctx);
     else readEntityGroups(ctx);
   }
 }
