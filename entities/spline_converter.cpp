@@ -49,7 +49,10 @@ int16_t convertSpline(ConversionContext& ctx) {
       default: break;
     }
   }
-  CurveChain chain(ctx, ChainStyle{e.color, e.lineType, e.elevation, e.thickness, false});
+  // As every entity of a current drawing without a group 38, the spline lies
+  // at the height of its first point.
+  const double elevation = e.hasElevation ? e.elevation : static_cast<float>(spline.firstZ());
+  CurveChain chain(ctx, ChainStyle{e.color, e.lineType, elevation, e.thickness, false});
   spline.draw(ctx, chain);
   if ((flags & 3) != 0) chain.close();
   else chain.end();

@@ -64,6 +64,11 @@ void SplineGroups::fitZ(double z) {
   if (!fit_.empty()) fit_.back().z = z;
 }
 
+double SplineGroups::firstZ() const {
+  if (!curve_.points.empty()) return curve_.points.front().z;
+  return fit_.empty() ? 0.0 : fit_.front().z;
+}
+
 void SplineGroups::draw(ConversionContext& ctx, CurvePoints& out) {
   if (curve_.points.empty()) {
     // Only the fit points: the cubic through them.

@@ -40,6 +40,9 @@ class SplineGroups {
   void fitY(double y);
   void fitZ(double z);
   FitTangents& tangents() { return tangents_; }
+  // The z of the first control point (of the first fit point without
+  // control points); 0 without points.
+  double firstZ() const;
 
   // Hands `out` the points of the curve: from the control points when there
   // are any, else through the fit points. A curve that cannot be evaluated

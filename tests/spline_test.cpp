@@ -125,6 +125,11 @@ TEST(Spline, InABlockWithElevationAndItsLayer) {
                                       "42", "2.0", "43", "1.0"});
   EXPECT_EQ(modernRecords(insert, {{"0", 7}}, block, segments(4)),
             (std::vector<Record>{start(1000, 0), next(1200, 200), end(1400, 0)}));
+  // Without a group 38 the chain lies at the z of the first point.
+  Groups high = kArch;
+  high[std::find(high.begin(), high.end(), "30") - high.begin() + 1] = "7.0";
+  EXPECT_EQ(modernRecords(spline("8", "2", high), {{"0", 7}}, {}, segments(4)),
+            (std::vector<Record>{rec(0, 7, 0, 2, 0, 13), rec(100, 7, 100, 4, 0, 13), rec(200, 7, 0, 6, 0, 13)}));
   // Layer colour 3 (code 9), dashed (style 3), at elevation 5.
   const Groups raised = modernEntity("SPLINE", "walls", "AcDbSpline", joined({{"38", "5.0", "71", "2"}, kArch}),
                                      {"6", "DASHED"});
