@@ -15,6 +15,7 @@
 #include "entities/arc_tessellation.h"
 #include "entities/block_transform.h"
 #include "entities/entity_state.h"
+#include "entities/mesh_store.h"
 #include "entities/polyline_state.h"
 #include "orv/drawing_scale.h"
 #include "orv/output_sink.h"
@@ -50,6 +51,7 @@ struct ConversionContext {
   InsertNesting nesting;
   int16_t chainOpen = 0;  // the last record written by emitEdge is an open chain's
   ArcAngleCache arcAngles;
+  MeshStore mesh;  // what the mesh being converted keeps; nothing carries over
   // While measuring (-M with unusable extents), the writers record the
   // largest absolute x or y they are handed instead of writing anything.
   bool measuring = false;
