@@ -2,18 +2,20 @@
 """Cross-checks converted drawings against what ezdxf, an independent DXF reader, reads.
 
   ezdxf_crosscheck.py --tarnovex BIN --written [--work DIR] [-v]
-  ezdxf_crosscheck.py --tarnovex BIN --library DIR [--work DIR] [-v]
+  ezdxf_crosscheck.py --tarnovex BIN --library DIR [--all] [--work DIR] [-v]
 
 --written: small drawings that this script writes with ezdxf, one per kind of geometry.
 --library: a few real drawings of the Debian package librecad-data, unpacked under DIR (the
-folder with library/ and patterns/; tools/fetch_library fetches it).
+folder with library/ and patterns/; tools/fetch_library fetches it); with --all every drawing
+under DIR, where a drawing that neither the converter nor ezdxf reads counts as "both refuse".
 
 Each drawing is converted with -M and its ORV records are compared with ezdxf's flattened
 geometry (orv_comparison.py). Exit status 0 when all agree, 1 when one does not, and 77 (a
 skipped test) when ezdxf or the library is not there.
 """
 import argparse
-import math
+import collections
+import concurrent.futures
 import os
 import subprocess
 import sys
@@ -21,6 +23,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tools"))
+sys.path.insert(0, HERE)
 import orv_records  # noqa: E402
 
 SKIP = 77
@@ -33,6 +36,8 @@ LIBRARY = [
     ("library/plan/vegetation/v32.dxf", "closed polylines (LWPOLYLINE)"),
     ("library/elektro/transistor/vt31.dxf", "a block reference with lines and points, a circle"),
     ("library/plan/architect/Table-coffee-E.dxf", "a full ellipse"),
+    ("library/elektro/power/pe4.dxf", "polylines, elliptic arcs; no extents"),
+    ("library/elektro/dev/dev15.dxf", "lines, arcs, a polyline; no extents"),
 ]
 
 
@@ -88,6 +93,12 @@ def written_solid(doc, msp):
     msp.add_line((0, 60), (100, 60), dxfattribs={"thickness": 30})
 
 
+def written_3dface(doc, msp):
+    msp.add_3dface([(0, 0, 0), (80, 0, 10), (80, 50, 20), (0, 50, 5)])
+    face = msp.add_3dface([(100, 0, 0), (160, 10, 0), (130, 60, 30), (130, 60, 30)])
+    face.set_edge_visibility(1, False)
+
+
 def written_insert(doc, msp):
     block(doc, "SYMBOL", symbol)
     msp.add_blockref("SYMBOL", (200, 100), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 2})
@@ -115,6 +126,7 @@ WRITTEN = [
     ("polyline", "a closed POLYLINE with bulges", written_polyline),
     ("ellipse", "a full and a partial ELLIPSE", written_ellipse),
     ("solid", "a SOLID and a thick line", written_solid),
+    ("3dface", "a 3DFACE in space and a triangle with an invisible edge", written_3dface),
     ("insert", "block references rotated, scaled unevenly and mirrored", written_insert),
     ("nested-array", "an array of a block of two block references", written_nested_array),
 ]
@@ -128,18 +140,29 @@ def convert(tarnovex, dxf, orv):
     return None
 
 
-def check(tarnovex, dxf, orv, verbose):
-    """The failures of one drawing, each a line."""
+def check(tarnovex, dxf, orv):
+    """(verdict, lines): "agree", "differ", or "both refuse" when neither the converter nor
+    ezdxf reads the drawing; lines tell the figures and what differs."""
+    import ezdxf
     import ezdxf_geometry
     import orv_comparison
     fault = convert(tarnovex, dxf, orv)
     if fault:
-        return [fault]
+        try:
+            ezdxf.readfile(dxf)
+        except ezdxf.DXFError as error:
+            return "both refuse", [fault, "ezdxf: %s" % error]
+        return "differ", [fault]
     comparison = orv_comparison.Comparison(ezdxf_geometry.read_pieces(dxf, SEGMENTS),
                                            orv_records.read_orv(orv))
-    if verbose or comparison.failures:
-        print("    " + comparison.summary())
-    return comparison.failures
+    return ("differ" if comparison.failures else "agree",
+            [comparison.summary()] + comparison.failures)
+
+
+def check_case(case):
+    tarnovex, work, name, what, dxf = case
+    orv = os.path.join(work, name.replace("/", "_") + ".orv")
+    return (name, what) + check(tarnovex, dxf, orv)
 
 
 def main():
@@ -149,7 +172,9 @@ def main():
     which.add_argument("--written", action="store_true")
     which.add_argument("--library")
     p.add_argument("--work", help="folder for the drawings and ORV files (default: a new one)")
-    p.add_argument("-v", "--verbose", action="store_true")
+    p.add_argument("--all", action="store_true", help="with --library: every drawing under it")
+    p.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
+    p.add_argument("-v", "--verbose", action="store_true", help="the figures of every drawing")
     a = p.parse_args()
     try:
         import ezdxf
@@ -159,7 +184,6 @@ def main():
     if a.library is not None and not os.path.isdir(os.path.join(a.library, "library")):
         print("no library of drawings under %s (tools/fetch_library fetches it)" % a.library)
         return SKIP
-    sys.path.insert(0, HERE)
     work = a.work or tempfile.mkdtemp(prefix="tarnovex-ezdxf-")
     os.makedirs(work, exist_ok=True)
 
@@ -171,20 +195,28 @@ def main():
             dxf = os.path.join(work, name + ".dxf")
             doc.saveas(dxf)
             cases.append((name, what, dxf))
+    elif a.all:
+        for parent, _dirs, files in sorted(os.walk(a.library)):
+            for f in sorted(files):
+                if f.lower().endswith(".dxf"):
+                    dxf = os.path.join(parent, f)
+                    cases.append((os.path.relpath(dxf, a.library), "", dxf))
     else:
         cases = [(rel, what, os.path.join(a.library, rel)) for rel, what in LIBRARY]
 
-    failed = 0
-    for name, what, dxf in cases:
-        orv = os.path.join(work, os.path.basename(dxf) + ".orv")
-        failures = check(a.tarnovex, dxf, orv, a.verbose)
-        print("%s %s (%s)" % ("FAIL" if failures else "ok  ", name, what))
-        for line in failures:
+    jobs = [(a.tarnovex, work, name, what, dxf) for name, what, dxf in cases]
+    with concurrent.futures.ProcessPoolExecutor(a.jobs) as pool:
+        results = list(pool.map(check_case, jobs, chunksize=4))
+    verdicts = collections.Counter()
+    for name, what, verdict, lines in results:
+        verdicts[verdict] += 1
+        if a.all and verdict == "agree" and not a.verbose:
+            continue
+        print("%-11s %s%s" % (verdict, name, " (%s)" % what if what else ""))
+        for line in lines[:12] if (verdict != "agree" or a.verbose) else []:
             print("    " + line)
-        failed += bool(failures)
-    print("%d of %d drawings agree with ezdxf" % (len(cases) - failed, len(cases)))
-    return 1 if failed else 0
-
+    print("%d drawings: %s" % (len(cases), ", ".join("%d %s" % (n, v) for v, n in sorted(verdicts.items()))))
+    return 1 if verdicts["differ"] else 0
 
 if __name__ == "__main__":
     sys.exit(main())

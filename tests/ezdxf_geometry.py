@@ -15,7 +15,8 @@ import ezdxf
 from ezdxf import bbox as ezbbox
 from ezdxf import path as ezpath
 
-DRAWN = {"LINE", "CIRCLE", "ARC", "ELLIPSE", "LWPOLYLINE", "POLYLINE", "SOLID", "TRACE", "POINT"}
+DRAWN = {"LINE", "CIRCLE", "ARC", "ELLIPSE", "LWPOLYLINE", "POLYLINE", "SOLID", "TRACE", "POINT",
+         "3DFACE"}
 
 
 class Piece:
@@ -94,6 +95,10 @@ def pieces_of(entity, distance, segments, point_size):
     if kind in ("SOLID", "TRACE"):
         outline = list(ezpath.make_path(entity).flattening(distance))
         return [Piece(outline + outline[:1], kind=kind)]
+    if kind == "3DFACE":
+        corners = [entity.dxf.get("vtx%d" % i) for i in range(4)]
+        return [Piece([corners[i], corners[(i + 1) % 4]], kind=kind)
+                for i in range(4) if not entity.is_invisible_edge(i)]
     if kind == "LWPOLYLINE":
         vertices = list(entity.get_points("xyseb"))
         radius = largest_bulge_radius([(v[0], v[1], v[4]) for v in vertices], entity.closed)
@@ -123,4 +128,5 @@ def read_pieces(path, segments):
     if not box.has_data:
         return []
     size = max(box.size.x, box.size.y, 1e-9)
-    return [p for e in entities for p in pieces_of(e, size / 20000.0, segments, point_size)]
+    pieces = (p for e in entities for p in pieces_of(e, size / 20000.0, segments, point_size))
+    return [p for p in pieces if p.points]

@@ -11,6 +11,8 @@ pieces. Then, in ORV units:
 - the two bounding boxes agree within `near` plus the largest chord error.
 
 A piece's halo (a marker's reach, half a polyline's width) widens both tests for that piece.
+A piece less than a unit wide and high may round to a point, which the converter drops: it need
+not be drawn.
 """
 import math
 
@@ -67,6 +69,11 @@ def bounds(points):
     return min(xs), min(ys), max(xs), max(ys)
 
 
+def vanishes(piece, scale):
+    x0, y0, x1, y1 = bounds(piece.points)
+    return piece.halo_orv == 0 and scale * max(x1 - x0, y1 - y0) < 1.0
+
+
 def fit_from_bounds(pieces, vertices):
     dx0, dy0, dx1, dy1 = bounds([p for piece in pieces for p in piece.points])
     ox0, oy0, ox1, oy1 = bounds(vertices)
@@ -112,7 +119,12 @@ class Comparison:
                 self.failures.append("ORV vertices %d, pieces %d" % (len(vertices), len(pieces)))
             self.scale, self.shift, self.worst_vertex, self.worst_cover, self.box_error = 0, (0, 0), 0, 0, 0
             return
-        scale, shift = fit_from_bounds(pieces, vertices)
+        # A piece that spans less than a unit in x and in y may round to a point, which the
+        # converter does not draw: it takes no part in the fit, the cover and the boxes.
+        drawn = pieces
+        for _ in range(3):
+            scale, shift = fit_from_bounds(drawn, vertices)
+            drawn = [p for p in pieces if not vanishes(p, scale)] or pieces
         # Vertices far from any piece (what is drawn wrong) would pull the fit towards them.
         for reach in (4 * CELL, CELL, 4 * near, 4 * near):
             scale, shift = refine_fit(pieces, vertices, scale, shift, reach)
@@ -137,7 +149,7 @@ class Comparison:
                                [(x, y, x, y, None) for x, y in vertices])
         self.worst_cover = 0.0
         self.missing = 0
-        for piece in pieces:
+        for piece in drawn:
             allowed = near + scale * (piece.chord + piece.halo) + piece.halo_orv
             for x, y in piece.points:
                 px, py = scale * x + shift[0], scale * y + shift[1]
@@ -151,8 +163,8 @@ class Comparison:
         if self.missing > 5:
             self.failures.append("... %d points drawn nowhere near" % self.missing)
 
-        widest = max(scale * (p.chord + p.halo) + p.halo_orv for p in pieces)
-        mapped = [(scale * x + shift[0], scale * y + shift[1]) for p in pieces for x, y in p.points]
+        widest = max(scale * (p.chord + p.halo) + p.halo_orv for p in drawn)
+        mapped = [(scale * x + shift[0], scale * y + shift[1]) for p in drawn for x, y in p.points]
         self.box_error = max(abs(a - b) for a, b in zip(bounds(mapped), bounds(vertices)))
         if self.box_error > near + widest:
             self.failures.append("bounding boxes differ by %.1f units: drawing %s, ORV %s" %
