@@ -1,4 +1,5 @@
-// libFuzzer entry point: one whole conversion per input.
+// libFuzzer entry point: one whole conversion per input, converted again in
+// parts for a share of the inputs.
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +8,8 @@
 #include "fuzz/fuzz_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string problems = tarnovex::fuzz::convertAndCheck(data, size);
+  const std::string problems =
+      tarnovex::fuzz::convertAndCheck(data, size, tarnovex::fuzz::PartsCheck::Share);
   if (!problems.empty()) {
     std::fputs(problems.c_str(), stderr);
     std::abort();

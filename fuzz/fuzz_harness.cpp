@@ -100,7 +100,11 @@ Run runConversion(const RunRequest& request, size_t outputLimit, bool inParts = 
   MemorySource source{request.dxf};
   MemorySink sink(outputLimit);
   ScriptedConsole console(request.escAtPoll);
-  auto ctx = std::make_unique<ConversionContext>(source, sink, console);
+  // A context with few input pages and a small ring of block groups, as a
+  // part's: an input of a few kilobytes fits one page either way, and the
+  // ring then also gives up groups (which the full one never does for input
+  // this small) instead of taking and clearing megabytes for every input.
+  auto ctx = std::make_unique<ConversionContext>(source, sink, console, ConversionContext::Compact{});
   ConversionOptions options = request.options;
   options.groupBudget = inParts ? 0 : kGroupBudget;
   if (inParts) {
@@ -209,7 +213,15 @@ void checkOutcome(const Run& run, std::ostringstream& problems) {
 
 }  // namespace
 
-std::string convertAndCheck(const uint8_t* data, size_t size) {
+bool partsCheckedFor(const uint8_t* data, size_t size) {
+  // FNV-1a: cheap, and every byte counts, so mutants of one input spread
+  // over both sides.
+  uint64_t hash = 14695981039346656037ull;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+  return hash % kPartsShare == 0;
+}
+
+std::string convertAndCheck(const uint8_t* data, size_t size, PartsCheck parts) {
   const RunRequest request =
       readRequest(std::string_view(reinterpret_cast<const char*>(data), size));
   std::ostringstream problems;
@@ -219,7 +231,8 @@ std::string convertAndCheck(const uint8_t* data, size_t size) {
   checkOutput(sound, problems);
   // The keyboard is asked at other moments when the section is converted in
   // parts, so an ESC is left out of the comparison.
-  const bool compareParts = request.escAtPoll == 0 && sound.groupsRead <= kGroupBudget;
+  const bool compareParts = request.escAtPoll == 0 && sound.groupsRead <= kGroupBudget &&
+                            (parts == PartsCheck::Always || partsCheckedFor(data, size));
   if (compareParts && request.outputLimit == SIZE_MAX) {
     checkParted(sound, runConversion(request, SIZE_MAX, true), problems);
   }

@@ -14,6 +14,18 @@ namespace tarnovex::fuzz {
 // up ends the conversion like ESC.
 inline constexpr int64_t kGroupBudget = 50000;
 
+// Which inputs are converted again in parts on three threads and compared
+// with the conversion on one thread: every one (the replay of the stored
+// inputs), or a share of them (the fuzz target: the parts cost three threads
+// and most of the time), chosen by a hash of the input's bytes, so that an
+// input found failing fails again when it is replayed.
+enum class PartsCheck { Always, Share };
+// With PartsCheck::Share, one input in this many is converted in parts.
+inline constexpr uint64_t kPartsShare = 8;
+
+// Whether the parts are checked for these bytes with PartsCheck::Share.
+bool partsCheckedFor(const uint8_t* data, size_t size);
+
 // Converts `data` into memory and checks the result.
 //
 // When the data begins with "#!", the rest of that first line holds option
@@ -30,8 +42,9 @@ inline constexpr int64_t kGroupBudget = 50000;
 // failure); a completed conversion carries no failure and a failed one has a
 // cause; the diagnostic is one line without control characters; with a
 // failing output, the bytes are a prefix of what the same conversion writes
-// to an output that does not fail.
+// to an output that does not fail; converted again in parts (every input, or
+// the share `parts` says), the same bytes and the same end.
 // Returns an empty string when every check held, else what failed.
-std::string convertAndCheck(const uint8_t* data, size_t size);
+std::string convertAndCheck(const uint8_t* data, size_t size, PartsCheck parts = PartsCheck::Always);
 
 }  // namespace tarnovex::fuzz

@@ -224,10 +224,13 @@ OrvFile readOrv(std::string_view bytes) {
       at = reader.position();
       continue;
     }
-    const size_t index = file.records.size();
-    const std::string name = "record " + std::to_string(index) + " at offset " + std::to_string(at);
+    // Only an unreadable record is named: most files have none, and naming
+    // each one would cost more than reading it.
+    const auto name = [&file, at] {
+      return "record " + std::to_string(file.records.size()) + " at offset " + std::to_string(at);
+    };
     if (rest.size() < static_cast<size_t>(orv::kRecordSize)) {
-      file.error = ReadError{at, "file cut inside " + name + ": " + std::to_string(rest.size()) +
+      file.error = ReadError{at, "file cut inside " + name() + ": " + std::to_string(rest.size()) +
                                      " of " + std::to_string(orv::kRecordSize) + " bytes"};
       return file;
     }
@@ -241,7 +244,7 @@ OrvFile readOrv(std::string_view bytes) {
     if (a.kind < 0) {
       char word[8];
       std::snprintf(word, sizeof word, "0x%04X", static_cast<unsigned>(record.attribute));
-      file.error = ReadError{at, name + " has the unknown kind code " + std::to_string(a.kindCode) +
+      file.error = ReadError{at, name() + " has the unknown kind code " + std::to_string(a.kindCode) +
                                      " (attribute word " + word + ")"};
       return file;
     }
