@@ -25,8 +25,9 @@ class CurveChain : public CurvePoints {
  public:
   CurveChain(ConversionContext& ctx, const ChainStyle& style) : ctx_(ctx), style_(style) {}
 
-  // The next point, in ORV units: stored as single precision; a point equal
-  // to the last one adds nothing.
+  // The next point, in ORV units, stored as single precision. A point that
+  // rounds (placed in the block instance) to the last one's ORV point adds
+  // nothing, so that near points do not break the chain.
   void add(double x, double y) override;
   // Back to the first point, then ends the chain.
   void close();
@@ -34,6 +35,8 @@ class CurveChain : public CurvePoints {
   void end();
 
  private:
+  bool sameOrvPoint(float x, float y) const;
+
   ConversionContext& ctx_;
   ChainStyle style_;
   bool started_ = false;

@@ -12,6 +12,7 @@
 #include "entities/face3d_converter.h"
 #include "entities/lwpolyline_converter.h"
 #include "entities/plane_mirror.h"
+#include "entities/hatch_converter.h"
 #include "entities/insert_converter.h"
 #include "entities/line_converter.h"
 #include "entities/point_converter.h"
@@ -247,6 +248,7 @@ int16_t dispatchEntities(ConversionContext& ctx) {
     else if (ctx.run.modern && name == "ELLIPSE") convertEllipse(ctx);
     else if (ctx.run.modern && name == "3DFACE") convertFace3d(ctx);
     else if (ctx.run.modern && name == "SPLINE") convertSpline(ctx);
+    else if (ctx.run.modern && name == "HATCH") convertHatch(ctx);
     else readEntityGroups(ctx);
   }
 }

@@ -38,6 +38,10 @@ LIBRARY = [
     ("library/plan/architect/Table-coffee-E.dxf", "a full ellipse"),
     ("library/elektro/power/pe4.dxf", "polylines, elliptic arcs; no extents"),
     ("library/elektro/dev/dev15.dxf", "lines, arcs, a polyline; no extents"),
+    ("library/plan/vegetation/v23.dxf", "two circles and a HATCH of two edge paths"),
+    ("library/elektro/power/pe20.dxf", "HATCH edge paths with circular and elliptic arcs"),
+    ("library/kinetics/kin39.dxf", "SPLINE entities of degree 2"),
+    ("library/plan/air_water/aw21.dxf", "cubic SPLINE entities"),
 ]
 
 
@@ -117,6 +121,50 @@ def written_nested_array(doc, msp):
     ref.dxf.row_spacing = 60
 
 
+def written_hatch(doc, msp):
+    h = msp.add_hatch(color=1)
+    h.paths.add_polyline_path([(0, 0, 0), (100, 0, 0.5), (100, 60, -1), (0, 60, 0.2)],
+                              is_closed=True)
+    p = msp.add_hatch(color=2).paths.add_edge_path()
+    p.add_line((200, 0), (300, 0))
+    p.add_arc((300, 50), 50, -90, 90)
+    p.add_ellipse((250, 100), major_axis=(50, 0), ratio=0.4, start_angle=0, end_angle=180)
+    p.add_spline(control_points=[(200, 100), (170, 70), (230, 30), (200, 0)], degree=3)
+    p = msp.add_hatch(color=3).paths.add_edge_path()
+    p.add_line((400, 0), (500, 0))
+    p.add_arc((500, 50), 50, 90, 270, ccw=False)
+    p.add_line((500, 100), (400, 100))
+    p.add_ellipse((400, 50), major_axis=(0, 50), ratio=0.5, start_angle=0, end_angle=180)
+    p = msp.add_hatch(color=7).paths.add_edge_path()
+    p.add_ellipse((700, 50), major_axis=(100, 0), ratio=0.3, start_angle=0, end_angle=180,
+                  ccw=False)
+    p.add_line((800, 50), (600, 50))
+    p = msp.add_hatch(color=4).paths.add_edge_path()
+    p.add_spline(fit_points=[(0, 200), (50, 260), (100, 200), (150, 250)])
+    p.add_line((150, 250), (0, 200))
+    h = msp.add_hatch(color=5, dxfattribs={"extrusion": (0, 0, -1), "elevation": (0, 0, 5)})
+    h.paths.add_polyline_path([(200, 200, 0), (300, 200, 0.4), (300, 260, 0)], is_closed=True)
+    h = msp.add_hatch(color=6)
+    p = h.paths.add_edge_path()
+    w = math.sqrt(0.5)
+    p.add_spline(control_points=[(500, 200), (500, 300), (400, 300)], knot_values=[0, 0, 0, 1, 1, 1],
+                 weights=[1, w, 1], degree=2)
+    p.add_line((400, 300), (500, 200))
+    h.paths.add_polyline_path([(450, 230, 0), (470, 230, 0), (460, 250, 0)], is_closed=True)
+
+
+def written_spline(doc, msp):
+    from ezdxf.math import closed_uniform_bspline
+    msp.add_spline([(0, 400), (50, 450), (100, 380), (150, 430)])
+    msp.add_open_spline([(200, 400), (250, 480), (300, 380), (350, 450), (400, 400)], degree=3)
+    w = math.sqrt(0.5)
+    msp.add_rational_spline([(500, 400), (500, 500), (400, 500)], weights=[1, w, 1], degree=2)
+    closed = msp.add_spline()
+    closed.apply_construction_tool(
+        closed_uniform_bspline([(600, 400), (700, 400), (700, 500), (600, 500)], order=4))
+    closed.closed = True
+
+
 WRITTEN = [
     ("line", "two lines", written_line),
     ("circle", "two circles", written_circle),
@@ -129,6 +177,9 @@ WRITTEN = [
     ("3dface", "a 3DFACE in space and a triangle with an invisible edge", written_3dface),
     ("insert", "block references rotated, scaled unevenly and mirrored", written_insert),
     ("nested-array", "an array of a block of two block references", written_nested_array),
+    ("hatch", "HATCH polyline paths with bulges, edge paths of every edge kind, mirrored",
+     written_hatch),
+    ("spline", "SPLINE through fit points, open, rational and closed", written_spline),
 ]
 
 

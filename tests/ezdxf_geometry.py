@@ -16,7 +16,7 @@ from ezdxf import bbox as ezbbox
 from ezdxf import path as ezpath
 
 DRAWN = {"LINE", "CIRCLE", "ARC", "ELLIPSE", "LWPOLYLINE", "POLYLINE", "SOLID", "TRACE", "POINT",
-         "3DFACE"}
+         "3DFACE", "HATCH", "SPLINE"}
 
 
 class Piece:
@@ -60,6 +60,27 @@ def ellipse_points(entity, distance):
     major = entity.dxf.major_axis.magnitude
     steps = max(16, min(8192, int(turn * math.sqrt(major / distance)) + 16))
     return ellipse.vertices([start + turn * i / steps for i in range(steps + 1)])
+
+
+def curve_chord(points, segments):
+    """A curve's edges turn like a circle's of `segments` edges: they stray from it by at most
+    the sagitta of a circle as large as the curve (bounding box diagonal)."""
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    if not xs:
+        return 0.0
+    return sagitta(math.hypot(max(xs) - min(xs), max(ys) - min(ys)), segments)
+
+
+def hatch_pieces(entity, distance, segments):
+    """Each boundary path as a closed polyline; pattern lines and fill are not drawn."""
+    out = []
+    for path in ezpath.from_hatch(entity):
+        points = list(path.flattening(distance))
+        if points and points[0] != points[-1]:
+            points.append(points[0])
+        out.append(Piece(points, curve_chord(points, segments), kind="HATCH"))
+    return out
 
 
 def hidden_layers(doc):
@@ -114,6 +135,13 @@ def pieces_of(entity, distance, segments, point_size):
                     [max(v.dxf.start_width, v.dxf.end_width) for v in entity.vertices])
         return [Piece(ezpath.make_path(entity).flattening(distance), sagitta(radius, segments),
                       halo=width / 2.0, kind=kind)]
+    if kind == "SPLINE":
+        points = list(entity.flattening(distance))
+        if entity.closed and points and points[0] != points[-1]:
+            points.append(points[0])
+        return [Piece(points, curve_chord(points, segments), kind=kind)]
+    if kind == "HATCH":
+        return hatch_pieces(entity, distance, segments)
     return []
 
 
