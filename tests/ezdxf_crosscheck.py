@@ -16,6 +16,7 @@ skipped test) when ezdxf or the library is not there.
 import argparse
 import collections
 import concurrent.futures
+import math
 import os
 import subprocess
 import sys
