@@ -1,7 +1,7 @@
 # The two commands a new user runs first: `make run` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test release sanitize fuzz bench library clean install
+.PHONY: run test release sanitize fuzz bench library clean install web-deps
 
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
@@ -11,6 +11,10 @@ run: release
 	@echo "ORV model written to build/house.orv"
 	./build/release/orvview build/house.orv -o build/house.svg --view iso
 	@echo "Picture of the model written to build/house.svg"
+	./build/release/orvview build/house.orv -o build/house.html
+	@echo "3D page of the model written to build/house.html (open it in a web browser)"
+	./build/release/orvview build/house.orv -o build/house.glb
+	@echo "glTF model written to build/house.glb (open it in any glTF viewer)"
 
 release:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTARNOVEX_TESTS=OFF >/dev/null
@@ -24,7 +28,16 @@ sanitize:
 	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNOVEX_SANITIZE=ON -DTARNOVEX_WERROR=ON >/dev/null
 	cmake --build build/sanitize -j $(JOBS)
 
-test: sanitize
+# The npm packages of the node checks in tests/web/, from its lock file, when
+# node is there and they are missing or older than the lock file.
+web-deps:
+	@if command -v npm >/dev/null 2>&1 && \
+	    [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then \
+	  (cd tests/web && npm ci --no-audit --no-fund) || \
+	    echo "warning: npm ci failed in tests/web; its checks will fail"; \
+	fi
+
+test: sanitize web-deps
 	cd build/sanitize && ctest --output-on-failure -j $(JOBS)
 
 # Runs the fuzz target for FUZZ_SECONDS; what it finds lands in build/fuzz/ (crash-*):

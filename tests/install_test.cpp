@@ -9,6 +9,7 @@
 
 #include "app/version.h"
 #include "tests/process_runner.h"
+#include "tools/view_command_line.h"
 
 namespace tarnovex::test {
 namespace {
@@ -23,7 +24,7 @@ struct Program {
 const Program kPrograms[] = {
     {"tarnovex", TARNOVEX_BINARY, "\r\n", {"-A n", "-C n", "-E", "-F", "-M", "-S", "-T", "-Z f"}},
     {"orvdump", ORVDUMP_BINARY, "\n", {}},
-    {"orvview", ORVVIEW_BINARY, "\n", {"-o FILE", "--view VIEW", "--size PX"}},
+    {"orvview", ORVVIEW_BINARY, "\n", {"-o FILE", "--format FMT", "--view VIEW", "--size PX"}},
 };
 
 // The lines of `text`, each of which must end with `lineEnd`.
@@ -93,8 +94,7 @@ TEST(ProgramInfo, OtherCommandLinesAreReadAsBefore) {
     int status;
     std::string out;
   };
-  const std::string viewUsage =
-      "Usage: orvview FILE.orv -o FILE.svg [--view top|iso|eye] [--size PX]\n";
+  const std::string viewUsage = tools::kViewUsage;
   const Case cases[] = {
       {TARNOVEX_BINARY, {"--help", "in.dxf"}, 1, "error: invalid option --help\r\n"},
       {TARNOVEX_BINARY, {"in.dxf", "out.orv", "--version"}, 1, "error: invalid option --version\r\n"},

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "tools/drawing_colours.h"
+
 namespace tarnovex::tools {
 
 namespace {
@@ -148,9 +150,10 @@ std::vector<PagePoint> allPoints(const OrvModel& model, const Projection& projec
 double pageMargin(int size) { return std::max(8.0, size / 20.0); }
 
 const char* strokeColour(int colourCode) {
-  static const char* const colours[7] = {"#ff0000", "#ffff00", "#00ff00", "#00ffff",
-                                         "#0000ff", "#ff00ff", "#ffffff"};
-  return colourCode >= 7 && colourCode <= 13 ? colours[colourCode - 7] : "#808080";
+  // The same order as the drawing colours' indices.
+  static const char* const colours[kDrawingColours] = {
+      "#ff0000", "#ffff00", "#00ff00", "#00ffff", "#0000ff", "#ff00ff", "#ffffff", "#808080"};
+  return colours[colourIndex(colourCode)];
 }
 
 const char* dashPattern(int style) {

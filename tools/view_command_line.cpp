@@ -1,6 +1,8 @@
 #include "tools/view_command_line.h"
 
+#include <cctype>
 #include <charconv>
+#include <optional>
 
 namespace tarnovex::tools {
 
@@ -19,15 +21,38 @@ bool parseSize(const std::string& text, int& size) {
          size <= kMaxPageSize;
 }
 
+std::optional<OutputFormat> formatNamed(const std::string& name) {
+  if (name == "svg") return OutputFormat::Svg;
+  if (name == "gltf") return OutputFormat::Gltf;
+  if (name == "glb") return OutputFormat::Glb;
+  if (name == "html" || name == "htm") return OutputFormat::Html;
+  return std::nullopt;
+}
+
+OutputFormat formatOfName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+    return OutputFormat::Svg;
+  }
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return formatNamed(extension).value_or(OutputFormat::Svg);
+}
+
 }  // namespace
 
 const char* viewHelpText() {
-  return "Usage: orvview FILE.orv -o FILE.svg [--view top|iso|eye] [--size PX]\n"
-         "Draws the wire-frame model of the ORV file FILE.orv as an SVG picture.\n"
-         "  -o FILE        the picture to write\n"
+  return "Usage: orvview FILE.orv -o FILE.svg|.gltf|.glb|.html [--format svg|gltf|glb|html]\n"
+         "               [--view top|iso|eye] [--size PX]\n"
+         "Draws the wire-frame model of the ORV file FILE.orv as an SVG picture, writes it\n"
+         "as glTF 2.0 (JSON or binary) or as a web page that shows it in 3D.\n"
+         "  -o FILE        the file to write; its extension chooses the format\n"
+         "  --format FMT   svg, gltf, glb or html, whatever the extension\n"
          "  --view VIEW    top (down the height axis), iso (the default: isometric\n"
-         "                 from the -x, -y side) or eye (from the header's eye point)\n"
-         "  --size PX      width and height of the square page, 16..16384 (default 800)\n"
+         "                 from the -x, -y side) or eye (from the header's eye point);\n"
+         "                 the page opens in it\n"
+         "  --size PX      width and height of the square SVG page, 16..16384 (default 800)\n"
          "  --help         print this help and exit\n"
          "  --version      print the name and version and exit\n"
          "Exit status: 0 written, 1 usage or a file that cannot be read or written,\n"
@@ -37,6 +62,7 @@ const char* viewHelpText() {
 
 ViewCommandLine parseViewCommandLine(const std::vector<std::string>& words) {
   ViewCommandLine line;
+  std::optional<OutputFormat> chosen;
   if (words.empty()) return failed(line, "");
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
@@ -45,13 +71,19 @@ ViewCommandLine parseViewCommandLine(const std::vector<std::string>& words) {
       line.input = word;
       continue;
     }
-    if (word != "-o" && word != "--view" && word != "--size") {
+    if (word != "-o" && word != "--view" && word != "--size" && word != "--format") {
       return failed(line, "unknown option " + word);
     }
     if (i + 1 == words.size()) return failed(line, word + " needs a value");
     const std::string& value = words[++i];
     if (word == "-o") {
       line.output = value;
+    } else if (word == "--format") {
+      const std::optional<OutputFormat> format = formatNamed(value);
+      if (!format || value == "htm") {
+        return failed(line, "unknown format " + value + " (svg, gltf, glb or html)");
+      }
+      chosen = *format;
     } else if (word == "--view") {
       if (value == "top") {
         line.view = ViewKind::Top;
@@ -69,6 +101,7 @@ ViewCommandLine parseViewCommandLine(const std::vector<std::string>& words) {
   }
   if (line.input.empty()) return failed(line, "no input file");
   if (line.output.empty()) return failed(line, "no output file (-o FILE.svg)");
+  line.format = chosen.value_or(formatOfName(line.output));
   line.ok = true;
   return line;
 }
