@@ -17,7 +17,8 @@ bool isBinaryDxf(ByteSource& source) {
   char start[kSentinelSize];
   size_t filled = 0;
   while (filled < kSentinelSize) {
-    const int64_t n = source.readAt(static_cast<int64_t>(filled), start + filled, kSentinelSize - filled);
+    const int64_t n =
+        source.readAt(static_cast<int64_t>(filled), start + filled, kSentinelSize - filled);
     if (n <= 0) return false;
     filled += static_cast<size_t>(n);
   }

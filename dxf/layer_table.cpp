@@ -30,7 +30,7 @@ void readLayerEntry(ConversionContext& ctx, LayerEntry& entry, GroupText& value)
         entry.name = value;
         break;
       case 6:
-        entry.lineType = static_cast<uint8_t>(lineTypeCode(value.view()));
+        entry.lineType = static_cast<uint8_t>(lineTypeCode(value.view(), ctx.run.modern));
         break;
       case 62:
         entry.color = leadingInteger(value.view());
@@ -104,7 +104,18 @@ int16_t readLayerTable(ConversionContext& ctx) {
 
 }  // namespace
 
-int16_t lineTypeCode(std::string_view name) {
+int16_t lineTypeCode(std::string_view name, bool ignoreCase) {
+  if (ignoreCase) {
+    // Current writers name line types in mixed case; the listed names are
+    // capitals. A longer name is none of them.
+    char capitals[8];
+    if (name.size() > sizeof capitals) return 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+      const char c = name[i];
+      capitals[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+    }
+    return lineTypeCode(std::string_view(capitals, name.size()), false);
+  }
   if (name == "DOT") return 1;
   if (name == "HIDDEN") return 2;
   if (name == "DASHED") return 3;

@@ -9,8 +9,10 @@ namespace tarnovex {
 struct ConversionContext;
 
 // 0 continuous (and every unlisted name), 1 DOT, 2 HIDDEN, 3 DASHED,
-// 4 DASHDOT, 5 DIVIDE, 8 BYBLOCK.
-int16_t lineTypeCode(std::string_view name);
+// 4 DASHDOT, 5 DIVIDE, 8 BYBLOCK; names compared exactly, or with
+// `ignoreCase` (-M) without regard to ASCII letter case ("Dashed" is DASHED,
+// "ByBlock" BYBLOCK).
+int16_t lineTypeCode(std::string_view name, bool ignoreCase = false);
 
 // Reads the section after its group 2 "TABLES" up to its group 0 "ENDSEC":
 // 1 there, -1 on a structure fault.

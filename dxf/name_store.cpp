@@ -7,6 +7,8 @@ namespace tarnovex {
 int16_t initNameStore(ConversionContext& ctx) {
   ctx.names.layers.clear();
   ctx.names.blocks.clear();
+  ctx.names.layers.ignoreCase(ctx.run.modern);
+  ctx.names.blocks.ignoreCase(ctx.run.modern);
   ctx.names.lastLayerIndex = -2;
   return 1;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The named records a drawing defines: layers (TABLES) and blocks (BLOCKS).
 // Records are only ever appended; a search by name finds the first record of
-// that name. Names are kept whole and compared byte for byte.
+// that name. Names are kept whole and compared byte for byte, or (-M) without
+// regard to ASCII letter case, as CAD programs compare them: then of two
+// records whose names differ only in case the first is found, as if a CAD
+// program had merged them into one.
 
 #include <cstdint>
 #include <string>
@@ -29,16 +32,32 @@ struct NameHash {
   size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
+// `name` with the ASCII capitals A to Z in small letters; every other byte
+// (digits, signs, the bytes of UTF-8 letters) as it is.
+inline char foldedChar(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+inline std::string foldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = foldedChar(c);
+  return folded;
+}
+
 // One list of records with an index from each name to its first record.
 template <typename Record>
 class NamedList {
  public:
+  // From now on names compare without regard to ASCII letter case: the index
+  // holds each name case-folded. Set while the list is empty.
+  void ignoreCase(bool on) { ignoreCase_ = on; }
+
   // Appends the record; false when memory runs out (the list is unchanged).
   bool append(const Record& record) {
     try {
       records_.push_back(record);
       try {
-        firstByName_.try_emplace(record.name, records_.size() - 1);
+        firstByName_.try_emplace(ignoreCase_ ? foldedName(record.name) : record.name,
+                                 records_.size() - 1);
       } catch (...) {
         records_.pop_back();
         throw;
@@ -50,15 +69,19 @@ class NamedList {
   }
   // The first record with this name, or nullptr.
   const Record* find(std::string_view name) const {
-    auto it = firstByName_.find(name);
-    return it == firstByName_.end() ? nullptr : &records_[it->second];
+    const int64_t index = indexOf(name);
+    return index < 0 ? nullptr : &records_[static_cast<size_t>(index)];
   }
   size_t size() const { return records_.size(); }
   const Record& at(size_t i) const { return records_[i]; }
   // Index of the first record with this name, or -1.
   int64_t indexOf(std::string_view name) const {
-    auto it = firstByName_.find(name);
-    return it == firstByName_.end() ? -1 : static_cast<int64_t>(it->second);
+    if (!ignoreCase_) return indexIn(name);
+    // Names read from groups are short: fold them without taking memory.
+    char folded[64];
+    if (name.size() > sizeof folded) return indexIn(foldedName(name));
+    for (size_t i = 0; i < name.size(); ++i) folded[i] = foldedChar(name[i]);
+    return indexIn(std::string_view(folded, name.size()));
   }
   void clear() {
     records_.clear();
@@ -67,8 +90,14 @@ class NamedList {
   }
 
  private:
+  int64_t indexIn(std::string_view key) const {
+    auto it = firstByName_.find(key);
+    return it == firstByName_.end() ? -1 : static_cast<int64_t>(it->second);
+  }
+
   std::vector<Record> records_;
   std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> firstByName_;
+  bool ignoreCase_ = false;
 };
 
 struct NameStore {
@@ -88,7 +117,8 @@ struct NameStore {
 
 struct ConversionContext;
 
-// Empties both lists; 1 (memory is taken as records arrive).
+// Empties both lists, whose names compare without regard to ASCII letter
+// case when the run reads with -M; 1 (memory is taken as records arrive).
 int16_t initNameStore(ConversionContext& ctx);
 // Drops every record; 1.
 int16_t releaseNameStore(ConversionContext& ctx);

@@ -139,7 +139,7 @@ int16_t readEntityGroups(ConversionContext& ctx) {
         e.name = value;
         break;
       case 6:
-        e.lineType = lineTypeCode(value.view());
+        e.lineType = lineTypeCode(value.view(), modern);
         break;
       case 8:
         if (!applyLayer(ctx, value)) result = -1;

@@ -104,7 +104,8 @@ Run runConversion(const RunRequest& request, size_t outputLimit, bool inParts = 
   // part's: an input of a few kilobytes fits one page either way, and the
   // ring then also gives up groups (which the full one never does for input
   // this small) instead of taking and clearing megabytes for every input.
-  auto ctx = std::make_unique<ConversionContext>(source, sink, console, ConversionContext::Compact{});
+  auto ctx =
+      std::make_unique<ConversionContext>(source, sink, console, ConversionContext::Compact{});
   ConversionOptions options = request.options;
   options.groupBudget = inParts ? 0 : kGroupBudget;
   if (inParts) {

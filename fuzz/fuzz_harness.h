@@ -45,6 +45,7 @@ bool partsCheckedFor(const uint8_t* data, size_t size);
 // to an output that does not fail; converted again in parts (every input, or
 // the share `parts` says), the same bytes and the same end.
 // Returns an empty string when every check held, else what failed.
-std::string convertAndCheck(const uint8_t* data, size_t size, PartsCheck parts = PartsCheck::Always);
+std::string convertAndCheck(const uint8_t* data, size_t size,
+                            PartsCheck parts = PartsCheck::Always);
 
 }  // namespace tarnovex::fuzz

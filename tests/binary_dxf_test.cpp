@@ -37,9 +37,9 @@ TEST(BinaryDxf, TheSentinelIsKnownExactly) {
   const Case cases[] = {
       {kSentinel, true},
       {binaryDrawing(), true},
-      {kSentinel.substr(0, 21), false},                // cut before its NUL
-      {"AutoCAD Binary DXF\n\x1a\0"s, false},          // LF alone
-      {"autocad binary dxf\r\n\x1a\0"s, false},        // other letters
+      {kSentinel.substr(0, 21), false},          // cut before its NUL
+      {"AutoCAD Binary DXF\n\x1a\0"s, false},    // LF alone
+      {"autocad binary dxf\r\n\x1a\0"s, false},  // other letters
       {"  0\r\nSECTION\r\n", false},
       {"", false},
   };

@@ -41,7 +41,7 @@ TEST(LastLine, AnUnfinishedLineAtTheEndIsALine) {
       {"0\nEOF\n", {"0", "EOF"}, 6, ends},
       {"0\r\nEOF\r", {"0", "EOF"}, 7, ends},  // the CR of a cut CR LF is no text
       {"0\nE O F  ", {"0", "EOF"}, 9, ends},
-      {"0\n  ", {"0", ""}, 4, ends},          // spaces are bytes of a line
+      {"0\n  ", {"0", ""}, 4, ends},  // spaces are bytes of a line
       {"0\nEOF\r\r", {"0", "EOF\r"}, 7, ends},
       {"0\n" + std::string(60, 'x'), {"0", std::string(46, 'x')}, 62, ends},
       // Without any LF the input is still told to have no line ends.
@@ -76,15 +76,15 @@ TEST(LastLine, CodeLineAtTheEndIsReadToo) {
 }
 
 TEST(LastLine, DrawingWhoseEofHasNoLineEndConverts) {
-  const Groups lines = modernDrawing(
-      modernEntity("LINE", "0", "AcDbLine",
-                   {"10", "0.0", "20", "0.0", "30", "0.0", "11", "800.0", "21", "0.0", "31", "0.0"}));
+  const Groups lines = modernDrawing(modernEntity(
+      "LINE", "0", "AcDbLine",
+      {"10", "0.0", "20", "0.0", "30", "0.0", "11", "800.0", "21", "0.0", "31", "0.0"}));
   const std::string lf = lfText(lines);
   const std::string crLf = dxfText(lines);
   const ConvertedText whole = convertText(lf, modernScale());
   ASSERT_TRUE(whole.outcome.completed) << diagnostic(whole.outcome, "in.dxf");
-  for (const std::string& text : {withoutLastLineEnd(lf, 1), withoutLastLineEnd(crLf, 1),
-                                  withoutLastLineEnd(crLf, 2)}) {
+  for (const std::string& text :
+       {withoutLastLineEnd(lf, 1), withoutLastLineEnd(crLf, 1), withoutLastLineEnd(crLf, 2)}) {
     SCOPED_TRACE(testing::PrintToString(text.substr(text.size() - 8)));
     const ConvertedText run = convertText(text, modernScale());
     EXPECT_TRUE(run.outcome.completed) << diagnostic(run.outcome, "in.dxf");

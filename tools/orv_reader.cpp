@@ -244,7 +244,8 @@ OrvFile readOrv(std::string_view bytes) {
     if (a.kind < 0) {
       char word[8];
       std::snprintf(word, sizeof word, "0x%04X", static_cast<unsigned>(record.attribute));
-      file.error = ReadError{at, name() + " has the unknown kind code " + std::to_string(a.kindCode) +
+      file.error = ReadError{at, name() + " has the unknown kind code " +
+                                     std::to_string(a.kindCode) +
                                      " (attribute word " + word + ")"};
       return file;
     }
