@@ -46,18 +46,22 @@ class StateBytes {
     out_.append(text);
   }
   void encode(const FailureReport& r) {
-    const auto& [code, cause, position, laterDxfHint, endOfInput] = r;
-    all(code, cause, position, laterDxfHint, endOfInput);
+    const auto& [code, cause, position, laterDxfHint, endOfInput, measureAgain] = r;
+    all(code, cause, position, laterDxfHint, endOfInput, measureAgain);
   }
   void encode(const RunState& r) {
-    const auto& [circleSegments, edgeFlag, unitsFlag, traceFlag, modern, errorCode, groupBudget,
-                 headerBytes, threads, chunkBytes, failure] = r;
-    all(circleSegments, edgeFlag, unitsFlag, traceFlag, modern, errorCode, groupBudget, headerBytes,
-        threads, chunkBytes, failure);
+    const auto& [circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
+                 groupBudget, headerBytes, threads, chunkBytes, failure] = r;
+    all(circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
+        groupBudget, headerBytes, threads, chunkBytes, failure);
   }
   void encode(const DrawingScale& s) {
-    const auto& [areaCode, zoom, unitFactor] = s;
-    all(areaCode, zoom, unitFactor);
+    const auto& [areaCode, zoom, unitFactor, originX, originY] = s;
+    all(areaCode, zoom, unitFactor, originX, originY);
+  }
+  void encode(const ExtentBox& b) {
+    const auto& [minX, minY, maxX, maxY] = b;
+    all(minX, minY, maxX, maxY);
   }
   void encode(const HeaderValues& h) {
     const auto& [cx, cy, size, dx, dy, dz, pointMode, pointSize] = h;
@@ -110,7 +114,7 @@ class StateBytes {
 template <typename Context>
 auto carried(Context& c) {
   return std::tie(c.run, c.scale, c.header, c.entity, c.transform, c.polyline, c.nesting,
-                  c.chainOpen, c.measuring, c.measuredExtent, c.codeLinePosition,
+                  c.chainOpen, c.measuring, c.measured, c.codeLinePosition,
                   c.valueLinePosition);
 }
 

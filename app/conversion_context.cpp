@@ -22,6 +22,12 @@ void fatal(ConversionContext& ctx, FailureReport report) {
   throw ConversionError(std::move(report));
 }
 
+void measureAgain(ConversionContext&) {
+  FailureReport report{ErrorCode::None, "the header's extents leave an edge outside the ORV range", -1};
+  report.measureAgain = true;
+  throw ConversionError(std::move(report));
+}
+
 int16_t structureError(ConversionContext& ctx, std::string cause) {
   ctx.run.errorCode = ErrorCode::BadStructure;
   ctx.run.failure = FailureReport{ErrorCode::BadStructure, std::move(cause), ctx.valueLinePosition};

@@ -17,6 +17,7 @@
 #include "entities/entity_state.h"
 #include "entities/mesh_store.h"
 #include "entities/polyline_state.h"
+#include "orv/drawing_origin.h"
 #include "orv/drawing_scale.h"
 #include "orv/output_sink.h"
 
@@ -52,10 +53,10 @@ struct ConversionContext {
   int16_t chainOpen = 0;  // the last record written by emitEdge is an open chain's
   ArcAngleCache arcAngles;
   MeshStore mesh;  // what the mesh being converted keeps; nothing carries over
-  // While measuring (-M with unusable extents), the writers record the
-  // largest absolute x or y they are handed instead of writing anything.
+  // While measuring (-M with unusable extents), the writers widen `measured`
+  // by every x and y they are handed instead of writing anything.
   bool measuring = false;
-  double measuredExtent = 0.0;
+  ExtentBox measured;
 
   LineReader input;
   GroupMemo groupMemo;  // groups of block instances, by position
@@ -93,6 +94,10 @@ struct ConversionContext {
                         int64_t position = -1);
 // The same with a whole report (a failure handed on from another pass).
 [[noreturn]] void fatal(ConversionContext& ctx, FailureReport report);
+// An edge or face lies outside the ORV range in x or y while the run converts
+// on the header's extents (remeasureOnDrop): ends this conversion, and
+// `convert` converts the drawing again on its measured extents.
+[[noreturn]] void measureAgain(ConversionContext& ctx);
 
 // A structure fault found at the current group: stores BadStructure and the
 // report (the line of the group's value), returns -1.

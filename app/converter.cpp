@@ -8,16 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "app/carried_state.h"
+#include "app/section_loop.h"
+#include "app/side_pass.h"
 #include "dxf/binary_dxf.h"
-#include "dxf/block_index.h"
 #include "dxf/byte_source.h"
-#include "dxf/group_reader.h"
-#include "dxf/header_section.h"
-#include "dxf/layer_table.h"
-#include "entities/entity_reader.h"
 #include "orv/drawing_extents.h"
+#include "orv/drawing_origin.h"
 #include "orv/drawing_scale.h"
-#include "orv/file_header.h"
 #include "orv/output_primitives.h"
 #include "orv/output_sink.h"
 
@@ -25,92 +23,87 @@ namespace tarnovex {
 
 namespace {
 
-enum class LoopEnd { EndOfFile, Stopped };
-
-// The section loop: reads section after section until the group 0 "EOF".
-LoopEnd readSections(ConversionContext& ctx, int16_t& result) {
-  GroupText value;
-  for (;;) {
-    if (const int16_t code = readGroup(ctx, value); code != 0) {
-      result = structureError(ctx, "a group with code " + std::to_string(code) + " (" +
-                                       quoted(value.view()) + ") stands where a section should begin");
-      return LoopEnd::Stopped;
-    }
-    if (value == "EOF") return LoopEnd::EndOfFile;
-    if (!(value == "SECTION")) {
-      result = structureError(ctx, "the group 0 " + quoted(value.view()) +
-                                       " stands where a SECTION or EOF should be");
-      return LoopEnd::Stopped;
-    }
-    if (const int16_t code = readGroup(ctx, value); code != 2) {
-      result = structureError(ctx, "a SECTION is followed by a group with code " +
-                                       std::to_string(code) + " instead of its name (group 2)");
-      return LoopEnd::Stopped;
-    }
-    if (value == "HEADER") {
-      if (readHeaderSection(ctx) == -1) return LoopEnd::Stopped;
-      writeFileHeader(ctx);
-    } else if (value == "TABLES") {
-      if (readTablesSection(ctx) == -1) {
-        result = -1;
-        return LoopEnd::Stopped;
-      }
-    } else if (value == "BLOCKS") {
-      if (readBlocksSection(ctx) == -1) return LoopEnd::Stopped;
-    } else if (value == "ENTITIES") {
-      beginEntities(ctx);
-    } else if (ctx.run.modern) {
-      // CLASSES, OBJECTS, THUMBNAILIMAGE, ACDSDATA, ...: nothing to draw.
-      skipToGroup(ctx, 0, "ENDSEC");
-    } else {
-      result = laterVersionError(ctx, "the section " + quoted(value.view()) + " is not read");
-      return LoopEnd::Stopped;
-    }
-  }
+// Fixes -M's scale, from the header's extents when they can be used and
+// `measure` does not ask for the drawing's own, else from how far its entities
+// reach; the origin moves to the centre of a drawing far from it. True when
+// the header's extents were taken.
+bool chooseModernDrawingScale(ConversionContext& ctx, double zoom, bool measure) {
+  ExtentBox box;
+  const bool fromHeader = !measure && findUsableExtents(ctx, box);
+  if (!fromHeader) box = measureDrawing(ctx);
+  applyDrawingExtent(ctx.scale, placeDrawing(ctx.scale, box), zoom);
+  return fromHeader;
 }
 
-// -M, for a drawing without usable extents: converts it once without writing
-// anything, on a context of its own with the unit factor 1, and returns the
-// largest absolute x or y its entities reach (block references expanded), in
-// drawing units. The pass counts its groups in the trace and the work budget
-// like any other reading. A failure ends the measuring only, and the
-// conversion proper meets it again, except a stop asked for (ESC, Ctrl-C, the
-// work budget), which ends the conversion.
-float measureDrawingExtent(ConversionContext& ctx) {
-  NullSink nothing;
-  auto pass = std::make_unique<ConversionContext>(*ctx.source, nothing, *ctx.console);
-  pass->run.circleSegments = ctx.run.circleSegments;
-  pass->run.traceFlag = ctx.run.traceFlag;
-  pass->run.modern = true;
-  pass->run.groupBudget = ctx.run.groupBudget;
-  pass->groupCounter = ctx.groupCounter;
-  pass->groupsRead = ctx.groupsRead;
-  pass->abortPolls = ctx.abortPolls;
-  pass->scale.areaCode = 7;
-  pass->scale.unitFactor = 1.0f;
-  pass->measuring = true;
-  initNameStore(*pass);
+// One conversion from the start of the input: the settings, the scale (on
+// the measured extents when `measure`), then the sections.
+LoopEnd convertOnce(ConversionContext& ctx, const ConversionSettings& settings, bool measure,
+                    int16_t& result) {
+  // Read as lines, binary DXF fails somewhere inside with a word that
+  // explains nothing: say what it is.
+  if (isBinaryDxf(*ctx.source)) {
+    fatal(ctx, ErrorCode::BadStructure,
+          "the DXF file is binary DXF, which is not read; save the drawing as text (ASCII) DXF");
+  }
+  ctx.run.circleSegments = settings.circleSegments;
+  ctx.scale.areaCode = settings.areaCode;
+  ctx.scale.zoom = static_cast<float>(settings.zoom);
+  if (ctx.run.modern) {
+    const bool fromHeader = chooseModernDrawingScale(ctx, settings.zoom, measure);
+    ctx.run.remeasureOnDrop = fromHeader && settings.areaCode == 8 && settings.zoom == 0.0;
+  } else {
+    chooseDrawingScale(ctx, settings.zoom);
+  }
+  ctx.run.edgeFlag = settings.edgeFlag;
+  return readSections(ctx, result);
+}
+
+// Whether the conversion on the header's extents drops an edge or face that
+// measured extents would keep: converts the drawing once more without
+// writing. Asked when the output failed before anything was dropped, so that
+// the ORV file keeps what the conversion it would hold wrote. A stop asked
+// for ends the conversion; any other failure there is the one already met.
+bool dropsOnHeaderExtents(ConversionContext& ctx, const ConversionSettings& settings) {
   std::optional<FailureReport> stop;
-  try {
-    int16_t result = 1;
-    readSections(*pass, result);
-  } catch (const ConversionError& error) {
-    if (error.report().code == ErrorCode::UserAbort) stop = error.report();
+  {
+    SidePass pass(ctx);
+    try {
+      int16_t result = 1;
+      convertOnce(pass.context(), settings, false, result);
+    } catch (const ConversionError& error) {
+      if (error.report().measureAgain) return true;
+      if (error.report().code == ErrorCode::UserAbort) stop = error.report();
+    }
   }
-  releaseNameStore(*pass);
-  ctx.groupCounter = pass->groupCounter;
-  ctx.groupsRead = pass->groupsRead;
-  ctx.abortPolls = pass->abortPolls;
   if (stop) fatal(ctx, *stop);
-  return static_cast<float>(pass->measuredExtent);
+  return false;
 }
 
-// -M's scale: from the extents when they can be used, else from the
-// drawing's own reach; the choice of code and factor is the same.
-void chooseModernDrawingScale(ConversionContext& ctx, double zoom) {
-  float m = 0.0f;
-  if (!findUsableExtents(ctx, m)) m = measureDrawingExtent(ctx);
-  applyDrawingExtent(ctx.scale, m, zoom);
+// Puts the run back to where a conversion starts: the ORV file emptied, the
+// records as a fresh context has them (the run's settings kept, its failure
+// not), the name store empty and the input at its start. The trace and the
+// work budget go on counting.
+void startAgain(ConversionContext& ctx) {
+  if (!ctx.output->restart()) {
+    fatal(ctx, ErrorCode::OutputWriteFailed,
+          "cannot empty the ORV file to convert the drawing again on its measured extents: " +
+              ctx.output->errorText());
+  }
+  RunState run = ctx.run;
+  run.errorCode = ErrorCode::None;
+  run.failure = FailureReport{};
+  run.headerBytes = 0;
+  run.remeasureOnDrop = false;
+  {
+    NullSink nothing;
+    auto fresh = std::make_unique<ConversionContext>(*ctx.source, nothing, *ctx.console,
+                                                     ConversionContext::Compact{});
+    copyCarriedState(ctx, *fresh);
+  }
+  ctx.run = run;
+  releaseNameStore(ctx);
+  initNameStore(ctx);
+  ctx.input.seek(0);
 }
 
 std::string systemError() { return std::strerror(errno); }
@@ -139,34 +132,44 @@ ConversionOutcome convert(ConversionContext& ctx, const ConversionSettings& sett
   ConversionOutcome outcome;
   initNameStore(ctx);
   ctx.input.seek(0);
-  try {
-    // Read as lines, binary DXF fails somewhere inside with a word that
-    // explains nothing: say what it is.
-    if (isBinaryDxf(*ctx.source)) {
-      fatal(ctx, ErrorCode::BadStructure,
-            "the DXF file is binary DXF, which is not read; save the drawing as text (ASCII) DXF");
+  // -M: a conversion on the header's extents that drops an edge or face
+  // outside the ORV range gives way to one on the measured extents. An output
+  // that fails first stands only when that conversion would drop nothing.
+  bool measure = false;
+  std::optional<FailureReport> outputFailure;
+  for (;;) {
+    try {
+      if (outputFailure) {
+        if (!dropsOnHeaderExtents(ctx, settings)) fatal(ctx, *outputFailure);
+        measure = true;
+      }
+      if (measure) startAgain(ctx);
+      int16_t result = 1;
+      const LoopEnd end = convertOnce(ctx, settings, measure, result);
+      outcome.result = result;
+      if (end == LoopEnd::EndOfFile) {
+        flushOutput(ctx);
+        outcome.completed = true;
+      } else {
+        outcome.failure = ctx.run.failure;
+      }
+    } catch (const ConversionError& error) {
+      const FailureReport& report = error.report();
+      if (!measure && report.measureAgain) {
+        measure = true;
+        continue;
+      }
+      if (!measure && !outputFailure && report.code == ErrorCode::OutputWriteFailed &&
+          ctx.run.remeasureOnDrop) {
+        outputFailure = report;
+        continue;
+      }
+      ctx.run.errorCode = report.code;
+      outcome.result = -1;
+      outcome.failure = report;
+      ctx.output->flush();  // keep what was written before the failure
     }
-    ctx.run.circleSegments = settings.circleSegments;
-    ctx.scale.areaCode = settings.areaCode;
-    ctx.scale.zoom = static_cast<float>(settings.zoom);
-    if (ctx.run.modern) chooseModernDrawingScale(ctx, settings.zoom);
-    else chooseDrawingScale(ctx, settings.zoom);
-    ctx.run.edgeFlag = settings.edgeFlag;
-
-    int16_t result = 1;
-    const LoopEnd end = readSections(ctx, result);
-    outcome.result = result;
-    if (end == LoopEnd::EndOfFile) {
-      flushOutput(ctx);
-      outcome.completed = true;
-    } else {
-      outcome.failure = ctx.run.failure;
-    }
-  } catch (const ConversionError& error) {
-    ctx.run.errorCode = error.report().code;
-    outcome.result = -1;
-    outcome.failure = error.report();
-    ctx.output->flush();  // keep what was written before the failure
+    break;
   }
   if (!outcome.completed && outcome.failure.position >= 0) {
     outcome.failureLine = ctx.input.lineNumberAt(outcome.failure.position, ctx.run.modern);

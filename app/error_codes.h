@@ -30,6 +30,9 @@ struct FailureReport {
   bool laterDxfHint = false;
   // The input ended before the group the reader looked for.
   bool endOfInput = false;
+  // Not a failure: the conversion on the header's extents dropped an edge or
+  // face outside the ORV range and gives way to one on the measured extents.
+  bool measureAgain = false;
 };
 
 // Thrown by `fatal`; caught only by `convert`.

@@ -15,6 +15,10 @@ struct RunState {
   // -M: read the DXF written by current CAD programs (LF line ends, extra
   // sections and tables, LWPOLYLINE, ELLIPSE, ...).
   bool modern = false;
+  // -M, the scale chosen automatically from the header's extents: an edge or
+  // face that lies outside the ORV range in x or y ends this conversion, and
+  // the drawing is converted again on its measured extents.
+  bool remeasureOnDrop = false;
   ErrorCode errorCode = ErrorCode::None;
   // Work budget in groups read (0 = none); only the fuzz target and tests set
   // it. Exhausting it ends the conversion like ESC.

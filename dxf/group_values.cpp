@@ -130,6 +130,17 @@ NumberGroup readLimitedGroup(ConversionContext& ctx) {
   return {code, static_cast<float>(v)};
 }
 
+NumberGroup readLimitedPoint(ConversionContext& ctx) {
+  GroupText value;
+  const int16_t code = readGroup(ctx, value);
+  const double factor = ctx.scale.unitFactor;
+  const double origin = code == 10 ? ctx.scale.originX : code == 20 ? ctx.scale.originY : 0.0;
+  const double read = decimalValue(value.view());
+  double v = origin == 0.0 ? read * factor : (read - origin) * factor;
+  if (v < -25000.0 || v > 25000.0) v = 30000.0;
+  return {code, static_cast<float>(v)};
+}
+
 NumberGroup readPlainGroup(ConversionContext& ctx) {
   GroupText value;
   const int16_t code = readGroup(ctx, value);

@@ -30,6 +30,10 @@ struct NumberGroup {
 // Reads a group; its value scaled, replaced by 30000 outside -25000..25000,
 // narrowed to float.
 NumberGroup readLimitedGroup(ConversionContext& ctx);
+// The same for a group of a point of the drawing (the view centre): a 10 is
+// taken relative to the drawing's origin in x, a 20 in y (drawingX/drawingY),
+// before it is limited.
+NumberGroup readLimitedPoint(ConversionContext& ctx);
 // Reads a group; its plain decimal value narrowed to float.
 NumberGroup readPlainGroup(ConversionContext& ctx);
 

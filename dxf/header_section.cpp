@@ -20,7 +20,7 @@ namespace {
 
 void readViewCenter(ConversionContext& ctx) {
   for (int i = 0; i < 2; ++i) {
-    NumberGroup g = readLimitedGroup(ctx);
+    NumberGroup g = readLimitedPoint(ctx);
     clampCoordinate(g.value);
     if (g.code == 10) ctx.header.viewCenterX = g.value;
     else if (g.code == 20) ctx.header.viewCenterY = g.value;

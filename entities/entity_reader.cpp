@@ -13,6 +13,7 @@
 #include "entities/lwpolyline_converter.h"
 #include "entities/plane_mirror.h"
 #include "entities/hatch_converter.h"
+#include "orv/drawing_origin.h"
 #include "entities/insert_converter.h"
 #include "entities/line_converter.h"
 #include "entities/point_converter.h"
@@ -23,6 +24,10 @@
 namespace tarnovex {
 
 namespace {
+
+// An ELLIPSE's group 11/21 is its major axis, relative to the centre: a
+// length, not a place in the drawing.
+bool isVector(EntityType type, int point) { return type == EntityType::Ellipse && point == 1; }
 
 // A length: the value times the unit factor.
 float scaled(ConversionContext& ctx, const GroupText& value) {
@@ -128,6 +133,10 @@ int16_t readEntityGroups(ConversionContext& ctx) {
     for (int16_t& v : e.faceVertices) v = 0;
   }
   GroupText& value = e.groupValue;
+  // The drawing coordinates x read (groups 10 to 13), as read, for an entity
+  // in a mirrored plane.
+  double xRead[4] = {};
+  unsigned xsRead = 0;
   for (;;) {
     const int16_t code = readGroup(ctx, value);
     e.groupCode = code;
@@ -144,12 +153,26 @@ int16_t readEntityGroups(ConversionContext& ctx) {
       case 8:
         if (!applyLayer(ctx, value)) result = -1;
         break;
-      case 10: case 11: case 12: case 13:
-        e.pointX[code - 10] = scaled(ctx, value);
+      case 10: case 11: case 12: case 13: {
+        const int i = code - 10;
+        const double v = groupNumber(ctx, value);
+        if (isVector(type, i)) {
+          e.pointX[i] = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
+        } else {
+          e.pointX[i] = drawingX(ctx, v);
+          xRead[i] = v;
+          xsRead |= 1u << i;
+        }
         break;
-      case 20: case 21: case 22: case 23:
-        e.pointY[code - 20] = scaled(ctx, value);
+      }
+      case 20: case 21: case 22: case 23: {
+        const int i = code - 20;
+        const double v = groupNumber(ctx, value);
+        e.pointY[i] = isVector(type, i)
+                          ? static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor))
+                          : drawingY(ctx, v);
         break;
+      }
       case 38:
         e.elevation = scaled(ctx, value);
         break;
@@ -211,6 +234,14 @@ int16_t readEntityGroups(ConversionContext& ctx) {
 resolve:
   if (modern) {
     heightFromZ(e, type);
+    // The extrusion comes after the points: the x values the mirror turns
+    // are taken relative to the origin again, from the other side.
+    const unsigned turned = xsRead & mirroredXGroups(e, type);
+    if (turned != 0 && ctx.scale.originX != 0.0) {
+      for (int i = 0; i < 4; ++i) {
+        if ((turned >> i & 1u) != 0) e.pointX[i] = drawingX(ctx, xRead[i], true);
+      }
+    }
     mirrorExtrudedEntity(ctx, type);
     // The model is the model space: paper-space entities are read and dropped.
     if (e.paperSpace) result = -1;

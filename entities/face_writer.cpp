@@ -82,7 +82,10 @@ void drawQuad(ConversionContext& ctx, const float xs[4], const float ys[4], int1
   }
 
   for (int i = 0; i < 4; ++i) {
-    if (!inCoordinateRange(c.x[i]) || !inCoordinateRange(c.y[i])) return;
+    if (!inCoordinateRange(c.x[i]) || !inCoordinateRange(c.y[i])) {
+      if (ctx.run.remeasureOnDrop) measureAgain(ctx);
+      return;
+    }
   }
   const float top = e + h;
   if (!inCoordinateRange(e) || !inCoordinateRange(h) || !inCoordinateRange(top)) return;

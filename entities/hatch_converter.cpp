@@ -11,6 +11,7 @@
 #include "entities/hatch_edges.h"
 #include "entities/plane_mirror.h"
 #include "entities/spline_groups.h"
+#include "orv/drawing_origin.h"
 
 namespace tarnovex {
 
@@ -41,7 +42,7 @@ bool pathGroup(int16_t code) {
 class BoundaryPaths {
  public:
   BoundaryPaths(ConversionContext& ctx, const ChainStyle& style)
-      : ctx_(ctx), chain_(ctx, style), spline_("HATCH spline edge") {}
+      : ctx_(ctx), chain_(ctx, style), spline_("HATCH spline edge"), mirrored_(style.mirrored) {}
 
   // A path begins; `flags` is its group 92 (bit 2: a polyline path).
   void beginPath(int16_t flags) {
@@ -77,17 +78,23 @@ class BoundaryPaths {
  private:
   int16_t segments() const { return ctx_.run.circleSegments; }
   double scaled(std::string_view value) const { return scaledValue(ctx_, value); }
+  // A point of the path, in the hatch's plane: relative to the drawing's
+  // origin, from the other side when the plane is mirrored.
+  double placedX(std::string_view value) const {
+    return tarnovex::placedX(ctx_, decimalValue(value), mirrored_);
+  }
+  double placedY(std::string_view value) const { return tarnovex::placedY(ctx_, decimalValue(value)); }
 
   void vertexGroup(int16_t code, std::string_view value) {
     switch (code) {
       case 10:
         takeVertex();
         pending_ = true;
-        x_ = scaled(value);
+        x_ = placedX(value);
         y_ = 0.0;
         bulge_ = 0.0;
         break;
-      case 20: y_ = scaled(value); break;
+      case 20: y_ = placedY(value); break;
       case 42: bulge_ = decimalValue(value); break;
       default: break;  // 72 bulge flag, 73 closed flag, 93 count: the vertices say it
     }
@@ -115,10 +122,11 @@ class BoundaryPaths {
     HatchEdge& e = edge_;
     if (e.type == 4) return splineGroup(code, value);
     switch (code) {
-      case 10: e.x = scaled(value); break;
-      case 20: e.y = scaled(value); break;
-      case 11: e.x1 = scaled(value); break;
-      case 21: e.y1 = scaled(value); break;
+      case 10: e.x = placedX(value); break;
+      case 20: e.y = placedY(value); break;
+      // A line's end; an elliptic arc's major axis, relative to its centre.
+      case 11: e.x1 = e.type == 3 ? scaled(value) : placedX(value); break;
+      case 21: e.y1 = e.type == 3 ? scaled(value) : placedY(value); break;
       // The radius of an arc is a length; the axis ratio of an elliptic arc
       // is not.
       case 40: e.radius = e.type == 2 ? scaled(value) : decimalValue(value); break;
@@ -156,10 +164,10 @@ class BoundaryPaths {
       case 94: spline_.degree(ctx_, leadingInteger(value)); break;
       case 40: spline_.knot(ctx_, decimalValue(value)); break;
       case 42: spline_.weight(ctx_, decimalValue(value)); break;
-      case 10: spline_.controlX(ctx_, scaled(value)); break;
-      case 20: spline_.controlY(scaled(value)); break;
-      case 11: spline_.fitX(ctx_, scaled(value)); break;
-      case 21: spline_.fitY(scaled(value)); break;
+      case 10: spline_.controlX(ctx_, placedX(value)); break;
+      case 20: spline_.controlY(placedY(value)); break;
+      case 11: spline_.fitX(ctx_, placedX(value)); break;
+      case 21: spline_.fitY(placedY(value)); break;
       case 12: t.haveStart = true; t.startX = decimalValue(value); break;
       case 22: t.startY = decimalValue(value); break;
       case 13: t.haveEnd = true; t.endX = decimalValue(value); break;
@@ -171,6 +179,7 @@ class BoundaryPaths {
   ConversionContext& ctx_;
   CurveChain chain_;
   SplineGroups spline_;
+  const bool mirrored_;
   bool inPath_ = false;
   bool polyline_ = false;
   // Polyline paths: the vertex being read, the first and the last taken.

@@ -6,6 +6,7 @@
 #include "entities/entity_reader.h"
 #include "entities/plane_mirror.h"
 #include "entities/polyline_converter.h"
+#include "orv/drawing_origin.h"
 
 namespace tarnovex {
 
@@ -41,7 +42,7 @@ class VertexGroups : public VertexSource {
         break;
       }
       if (code == 10) break;
-      if (code == 20) e.pointY[0] = static_cast<float>(scaledValue(ctx, value.view()));
+      if (code == 20) e.pointY[0] = drawingY(ctx, decimalValue(value.view()));
       else if (code == 40) e.radius = static_cast<float>(scaledValue(ctx, value.view()));
       else if (code == 41) e.endWidth = static_cast<float>(scaledValue(ctx, value.view()));
       else if (code == 42) e.bulge = static_cast<float>(decimalValue(value.view()));
@@ -67,7 +68,7 @@ class VertexGroups : public VertexSource {
     EntityState& e = ctx.entity;
     const int16_t code = readGroup(ctx, e.groupValue);
     e.groupCode = code;
-    if (code == 10) nextX_ = static_cast<float>(scaledValue(ctx, e.groupValue.view()));
+    if (code == 10) nextX_ = drawingX(ctx, decimalValue(e.groupValue.view()), e.polylineMirrored);
     return code;
   }
 

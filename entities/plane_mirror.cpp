@@ -27,6 +27,22 @@ bool extrudedDownwards(const EntityState& e) {
   return std::fabs(e.extrusionX) < 1e-9 && std::fabs(e.extrusionY) < 1e-9 && e.extrusionZ < 0.0;
 }
 
+unsigned mirroredXGroups(const EntityState& e, EntityType type) {
+  if (type == EntityType::Vertex) return e.polylineMirrored ? 1u : 0u;
+  if (!extrudedDownwards(e)) return 0u;
+  switch (type) {
+    case EntityType::Circle:
+    case EntityType::Arc:
+    case EntityType::Insert:
+      return 1u;
+    case EntityType::Trace:
+    case EntityType::Solid:
+      return 15u;
+    default:
+      return 0u;
+  }
+}
+
 void mirrorVertex(EntityState& e) {
   e.pointX[0] = -e.pointX[0];
   e.bulge = -e.bulge;

@@ -19,6 +19,10 @@ EntityType entityType(std::string_view name);
 // True when the entity's extrusion direction is (0, 0, -1).
 bool extrudedDownwards(const EntityState& e);
 
+// The x coordinates (bit i: group 10 + i) that mirrorExtrudedEntity turns in
+// this entity.
+unsigned mirroredXGroups(const EntityState& e, EntityType type);
+
 // A vertex of a polyline in the plane seen from below: x and bulge mirrored.
 void mirrorVertex(EntityState& e);
 

@@ -6,6 +6,7 @@
 #include "entities/curve_chain.h"
 #include "entities/entity_reader.h"
 #include "entities/spline_groups.h"
+#include "orv/drawing_origin.h"
 
 namespace tarnovex {
 
@@ -33,11 +34,11 @@ int16_t convertSpline(ConversionContext& ctx) {
       case 71: spline.degree(ctx, leadingInteger(value)); break;
       case 40: spline.knot(ctx, decimalValue(value)); break;
       case 41: spline.weight(ctx, decimalValue(value)); break;
-      case 10: spline.controlX(ctx, scaledValue(ctx, value)); break;
-      case 20: spline.controlY(scaledValue(ctx, value)); break;
+      case 10: spline.controlX(ctx, placedX(ctx, decimalValue(value))); break;
+      case 20: spline.controlY(placedY(ctx, decimalValue(value))); break;
       case 30: spline.controlZ(scaledValue(ctx, value)); break;
-      case 11: spline.fitX(ctx, scaledValue(ctx, value)); break;
-      case 21: spline.fitY(scaledValue(ctx, value)); break;
+      case 11: spline.fitX(ctx, placedX(ctx, decimalValue(value))); break;
+      case 21: spline.fitY(placedY(ctx, decimalValue(value))); break;
       case 31: spline.fitZ(scaledValue(ctx, value)); break;
       // Tangents are directions: not scaled.
       case 12: tangents.haveStart = true; tangents.startX = decimalValue(value); break;

@@ -6,6 +6,7 @@
 #include "app/conversion_context.h"
 #include "dxf/group_reader.h"
 #include "dxf/group_values.h"
+#include "orv/drawing_origin.h"
 #include "orv/drawing_scale.h"
 
 namespace tarnovex {
@@ -37,9 +38,8 @@ bool usable(const ExtentCorner& min, const ExtentCorner& max) {
 
 }  // namespace
 
-bool findUsableExtents(ConversionContext& ctx, float& m) {
+bool findUsableExtents(ConversionContext& ctx, ExtentBox& box) {
   ExtentCorner corners[2];  // $EXTMIN, $EXTMAX
-  float values[4] = {};     // in the order read
   int pairs = 0;
   GroupText value;
   try {
@@ -59,7 +59,6 @@ bool findUsableExtents(ConversionContext& ctx, float& m) {
           corner.y = group.value;
           corner.hasY = true;
         }
-        values[2 * pairs + i] = group.value;
       }
       ++pairs;
     }
@@ -70,7 +69,9 @@ bool findUsableExtents(ConversionContext& ctx, float& m) {
   }
   rewindInput(ctx);
   if (pairs < 2 || !usable(corners[0], corners[1])) return false;
-  m = largestMagnitude(values);
+  box = ExtentBox{};
+  box.take(corners[0].x, corners[0].y);
+  box.take(corners[1].x, corners[1].y);
   return true;
 }
 

@@ -5,15 +5,16 @@
 namespace tarnovex {
 
 struct ConversionContext;
+struct ExtentBox;
 
 // Reads the input from its start for $EXTMIN and $EXTMAX as chooseDrawingScale
-// does, but up to the group 0 "EOF" only, and rewinds it. True, with `m` the
-// largest absolute value of the four as chooseDrawingScale takes it, when both
+// does, but up to the group 0 "EOF" only, and rewinds it. True, with `box`
+// from $EXTMIN to $EXTMAX, when both
 // are there, each with an x (10) and a y (20), the minimum nowhere above the
 // maximum, not equal to it in both x and y, and no value of magnitude 1e20
 // or more. False when they are missing
 // or not usable. A value group other than 10/20 ends the conversion with
 // BadStructure, as without -M.
-bool findUsableExtents(ConversionContext& ctx, float& m);
+bool findUsableExtents(ConversionContext& ctx, ExtentBox& box);
 
 }  // namespace tarnovex

@@ -13,6 +13,11 @@ struct DrawingScale {
   int16_t areaCode = 8;  // 0..7; 8 = automatic until chooseDrawingScale has run
   float zoom = 0.0f;     // 0 = no zoom given
   float unitFactor = 0.0f;
+  // -M, a drawing far from the origin: the centre of its extents, in drawing
+  // units, that every x and y outside block definitions is taken relative to
+  // (orv/drawing_origin.h). (0, 0) otherwise.
+  double originX = 0.0;
+  double originY = 0.0;
 };
 
 extern const char* const areaNames[8];

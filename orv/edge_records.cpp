@@ -26,11 +26,7 @@ void writeEdgeRecord(ConversionContext& ctx, const EdgeRecord& r) {
 }
 
 void measurePoints(ConversionContext& ctx, const float* xs, const float* ys, int count) {
-  for (int i = 0; i < count; ++i) {
-    for (const double v : {std::fabs(static_cast<double>(xs[i])), std::fabs(static_cast<double>(ys[i]))}) {
-      if (std::isfinite(v) && v > ctx.measuredExtent) ctx.measuredExtent = v;
-    }
-  }
+  for (int i = 0; i < count; ++i) ctx.measured.take(xs[i], ys[i]);
 }
 
 void edgeNormal(const int16_t xs[2], const int16_t ys[2], int16_t& nx, int16_t& ny) {
@@ -56,11 +52,15 @@ int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2
   }
 
   const float top = e + h;
-  const bool dropped = !inCoordinateRange(xs[0]) || !inCoordinateRange(ys[0]) ||
-                       !inCoordinateRange(xs[1]) || !inCoordinateRange(ys[1]) ||
-                       !inCoordinateRange(e) || !inCoordinateRange(h) || !inCoordinateRange(top);
+  const bool outsidePlan = !inCoordinateRange(xs[0]) || !inCoordinateRange(ys[0]) ||
+                           !inCoordinateRange(xs[1]) || !inCoordinateRange(ys[1]);
+  const bool dropped =
+      outsidePlan || !inCoordinateRange(e) || !inCoordinateRange(h) || !inCoordinateRange(top);
   const int16_t t = roundCoordinate(h);
   if (dropped) {
+    // The header's extents were too small for the drawing; heights are not
+    // what they describe.
+    if (outsidePlan && ctx.run.remeasureOnDrop) measureAgain(ctx);
     // The chain stops before the gap: its last record becomes its end. A
     // thick edge stands outside chains.
     if (t == 0 && ctx.chainOpen != 0) {

@@ -30,7 +30,7 @@ void writeEdgeRecord(ConversionContext& ctx, const EdgeRecord& record);
 int16_t emitEdge(ConversionContext& ctx, const float xs[2], const float ys[2], int16_t color,
                  int16_t lineType, double elevation, double thickness, int16_t continues);
 
-// Takes the largest absolute x or y of the points into measuredExtent.
+// Widens the measured extents by the points.
 void measurePoints(ConversionContext& ctx, const float* xs, const float* ys, int count);
 
 // The horizontal normal of the edge (x0, y0)-(x1, y1), turned +90 degrees and

@@ -88,6 +88,24 @@ bool FileSink::rewriteLast(char byte) {
   return false;
 }
 
+bool FileSink::restart() {
+  used_ = 0;
+  if (fd_ < 0) return false;
+  if (flushedSize_ > 0 || failed_) {
+    // A device that cannot be shortened (EINVAL: a terminal, /dev/null) is
+    // rewritten from its start; a pipe cannot be.
+    if ((::ftruncate(fd_, 0) != 0 && errno != EINVAL) || ::lseek(fd_, 0, SEEK_SET) < 0) {
+      lastErrno_ = errno;
+      failed_ = true;
+      return false;
+    }
+  }
+  flushedSize_ = 0;
+  failed_ = false;
+  lastErrno_ = 0;
+  return true;
+}
+
 std::string FileSink::errorText() const {
   return lastErrno_ != 0 ? std::strerror(lastErrno_) : "write error";
 }

@@ -18,6 +18,9 @@ class OutputSink {
   virtual bool flush() { return true; }
   // Bytes accepted so far.
   virtual int64_t size() const = 0;
+  // Drops every byte accepted so far: the next write goes to the start again
+  // and a failure before is forgotten. False when the sink cannot do that.
+  virtual bool restart() { return false; }
   virtual std::string errorText() const { return "write error"; }
 };
 
@@ -28,6 +31,11 @@ class MemorySink : public OutputSink {
   size_t write(const char* bytes, size_t size) override;
   bool rewriteLast(char byte) override;
   int64_t size() const override { return static_cast<int64_t>(bytes_.size()); }
+  // The limit counts from the new start.
+  bool restart() override {
+    bytes_.clear();
+    return true;
+  }
   const std::string& bytes() const { return bytes_; }
 
  private:
@@ -44,6 +52,10 @@ class NullSink : public OutputSink {
   }
   bool rewriteLast(char) override { return size_ > 0; }
   int64_t size() const override { return size_; }
+  bool restart() override {
+    size_ = 0;
+    return true;
+  }
 
  private:
   int64_t size_ = 0;
@@ -64,6 +76,9 @@ class FileSink : public OutputSink {
   bool rewriteLast(char byte) override;
   bool flush() override;
   int64_t size() const override { return flushedSize_ + static_cast<int64_t>(used_); }
+  // Empties the file; a file that cannot be moved back to its start (a pipe)
+  // can restart only while nothing has left the buffer.
+  bool restart() override;
   std::string errorText() const override;
 
  private:

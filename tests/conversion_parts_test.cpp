@@ -50,9 +50,9 @@ class CountingWork final : public PartWork {
       if (k == failAt_) fatal(c, ErrorCode::BadStructure, "step " + std::to_string(k) + " fails");
       if (k % 5 == 0) writeEndMark(c);
       const int16_t words[4] = {static_cast<int16_t>(k), static_cast<int16_t>(k >> 16),
-                                static_cast<int16_t>(c.measuredExtent), 0};
+                                static_cast<int16_t>(c.scale.originX), 0};
       writeWords(c, words, 4);
-      if (k % 7 == 0) c.measuredExtent = static_cast<double>(k);
+      if (k % 7 == 0) c.scale.originX = static_cast<double>(k);
     }
     return 1;
   }
@@ -89,7 +89,7 @@ Outcome convertSteps(CountingWork& work, int64_t steps, int64_t perPart, int16_t
     }
   });
   outcome.bytes = sink.bytes();
-  outcome.state = ctx->measuredExtent;
+  outcome.state = ctx->scale.originX;
   return outcome;
 }
 

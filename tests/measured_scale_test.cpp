@@ -100,6 +100,9 @@ TEST(MeasuredScale, ReachOfTheEntities) {
     Groups entities;
     Groups blocks;
     double extent;  // the extent the drawing is measured to
+    // The extents it converts as, when not (0, 0)-(extent, extent): a drawing
+    // far from the origin is drawn relative to their centre.
+    Groups extents = {};
   };
   // A block whose base point (500, 500) lies away from its origin.
   const Groups away = {"0",   "BLOCK", "5", "A1", "330", "1F", "100", "AcDbEntity", "8", "0", "100",
@@ -128,14 +131,18 @@ TEST(MeasuredScale, ReachOfTheEntities) {
        modernEntity("LWPOLYLINE", "0", "AcDbPolyline",
                     {"90", "2", "70", "0", "43", "100.0", "10", "400000.0", "20", "0.0", "10",
                      "450000.0", "20", "0.0"}),
-       {}, 450000.0},
+       {}, 450000.0,
+       {"9", "$EXTMIN", "10", "400000.0", "20", "-50.0", "9", "$EXTMAX", "10", "450000.0", "20",
+        "50.0"}},
       {"a wide outline between whole units",
        modernEntity("LWPOLYLINE", "0", "AcDbPolyline",
                     {"90", "2", "70", "0", "43", "1.6", "10", "0.0", "20", "2.3", "10", "2.0", "20",
                      "2.3"}),
        {}, 3.1},
-      // Point markers are sized in ORV units: only the point counts.
-      {"a point", modernEntity("POINT", "0", "AcDbPoint", {"10", "100.0", "20", "40.0", "30", "0.0"}),
+      // Point markers are sized in ORV units: only the points count.
+      {"points",
+       joined({modernEntity("POINT", "0", "AcDbPoint", {"10", "100.0", "20", "40.0", "30", "0.0"}),
+               modernEntity("POINT", "0", "AcDbPoint", {"10", "-20.0", "20", "0.0", "30", "0.0"})}),
        {}, 100.0},
       {"paper space does not count",
        joined({line("0.0", "0.0", "700.0", "0.0"),
@@ -144,7 +151,8 @@ TEST(MeasuredScale, ReachOfTheEntities) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string expected = withExtent(c.entities, c.extent, c.blocks);
+    const std::string expected = c.extents.empty() ? withExtent(c.entities, c.extent, c.blocks)
+                                                   : converted(withExtents(c.entities, c.extents, c.blocks));
     EXPECT_GT(expected.size(), orvHeaderSize(expected));
     EXPECT_EQ(converted(withExtents(c.entities, {}, c.blocks)), expected);
   }
