@@ -72,11 +72,48 @@ def curve_chord(points, segments):
     return sagitta(math.hypot(max(xs) - min(xs), max(ys) - min(ys)), segments)
 
 
+def spline_edge_points(edge, distance):
+    """ezdxf's paths take a spline edge for a clamped one; its B-spline itself evaluates an
+    unclamped (periodic) knot vector on the curve's own parameter range."""
+    from ezdxf.math import BSpline, fit_points_to_cad_cv
+    if edge.control_points:
+        curve = BSpline(edge.control_points, order=edge.degree + 1,
+                        knots=edge.knot_values or None, weights=edge.weights or None)
+    elif len(edge.fit_points) > 1:
+        tangents = None
+        if edge.start_tangent and edge.end_tangent:
+            tangents = (edge.start_tangent, edge.end_tangent)
+        curve = fit_points_to_cad_cv(edge.fit_points, tangents=tangents)
+    else:
+        return []
+    return [(v.x, v.y) for v in curve.flattening(distance)]
+
+
+def boundary_points(entity, path, distance):
+    """A boundary path's points in world coordinates."""
+    from ezdxf.entities.boundary_paths import EdgePath
+    from ezdxf.math import OCS
+    if path.type.name != "EDGE" or not any(e.type.name == "SPLINE" for e in path.edges):
+        return list(ezpath.from_hatch_boundary_path(
+            path, OCS(entity.dxf.extrusion), entity.dxf.elevation.z).flattening(distance))
+    points = []
+    for edge in path.edges:
+        if edge.type.name == "SPLINE":
+            points += spline_edge_points(edge, distance)
+        else:
+            one = EdgePath()
+            one.edges = [edge]
+            points += [(v.x, v.y) for v in ezpath.from_hatch_edge_path(one).flattening(distance)]
+    ocs = OCS(entity.dxf.extrusion)
+    z = entity.dxf.elevation.z
+    return [ocs.to_wcs((x, y, z)) for x, y in points]
+
+
 def hatch_pieces(entity, distance, segments):
     """Each boundary path as a closed polyline; pattern lines and fill are not drawn."""
     out = []
-    for path in ezpath.from_hatch(entity):
-        points = list(path.flattening(distance))
+    for boundary in entity.paths:
+        points = boundary_points(entity, boundary, distance)
         if points and points[0] != points[-1]:
             points.append(points[0])
         out.append(Piece(points, curve_chord(points, segments), kind="HATCH"))
