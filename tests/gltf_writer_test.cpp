@@ -2,6 +2,8 @@
 // line and triangle primitives per colour, the height axis up, the header in
 // the asset's extras; and the solid surfaces of a face.
 
+#include "tools/gltf_writer.h"
+
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
@@ -14,7 +16,6 @@
 #include "tests/orv_file_fixture.h"
 #include "tests/process_runner.h"
 #include "tools/face_surfaces.h"
-#include "tools/gltf_writer.h"
 #include "tools/orv_model.h"
 #include "tools/orv_reader.h"
 
@@ -61,7 +62,8 @@ tinygltf::Model readBack(const std::string& bytes, bool binary) {
 std::vector<double> values(const tinygltf::Model& m, int index) {
   const tinygltf::Accessor& a = m.accessors.at(size_t(index));
   const tinygltf::BufferView& v = m.bufferViews.at(size_t(a.bufferView));
-  const unsigned char* data = m.buffers.at(size_t(v.buffer)).data.data() + v.byteOffset + a.byteOffset;
+  const unsigned char* data =
+      m.buffers.at(size_t(v.buffer)).data.data() + v.byteOffset + a.byteOffset;
   const size_t n = a.count * size_t(tinygltf::GetNumComponentsInType(uint32_t(a.type)));
   std::vector<double> out;
   for (size_t i = 0; i < n; ++i) {
@@ -131,9 +133,8 @@ TEST(Gltf, ChainsAreLinesAndFacesTrianglesInTheirColours) {
   };
   // Red: 2 segments. Green: 1 + 12 (base, top, 4 walls of 2) + 2 (one wall)
   // + 8 (base, top, 3 walls) triangles. Grey: 1 segment.
-  const Expected expected[] = {{TINYGLTF_MODE_LINE, 0, 4},
-                               {TINYGLTF_MODE_TRIANGLES, 1, 3 * 23},
-                               {TINYGLTF_MODE_LINE, 2, 2}};
+  const Expected expected[] = {
+      {TINYGLTF_MODE_LINE, 0, 4}, {TINYGLTF_MODE_TRIANGLES, 1, 3 * 23}, {TINYGLTF_MODE_LINE, 2, 2}};
   const std::vector<tinygltf::Primitive>& primitives = m.meshes.at(0).primitives;
   ASSERT_EQ(primitives.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
@@ -222,10 +223,10 @@ TEST(FaceSurfaces, BaseTopAndAWallPerEdge) {
 
 TEST(Gltf, ProgramWritesGltfOrGlbByExtensionOrFormat) {
   ScratchDir dir;
-  ASSERT_EQ(runTarnovex({std::string(TARNOVEX_SOURCE_DIR) + "/examples/house.dxf",
-                         dir.file("house.orv")})
-                .status,
-            0);
+  ASSERT_EQ(
+      runTarnovex({std::string(TARNOVEX_SOURCE_DIR) + "/examples/house.dxf", dir.file("house.orv")})
+          .status,
+      0);
   struct Case {
     std::vector<std::string> args;
     std::string file;

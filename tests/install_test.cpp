@@ -17,7 +17,7 @@ namespace {
 struct Program {
   const char* name;
   const char* binary;
-  const char* lineEnd;       // the converter ends its console lines with CR LF
+  const char* lineEnd;                // the converter ends its console lines with CR LF
   std::vector<std::string> switches;  // each must have its line in the help
 };
 
@@ -97,7 +97,10 @@ TEST(ProgramInfo, OtherCommandLinesAreReadAsBefore) {
   const std::string viewUsage = tools::kViewUsage;
   const Case cases[] = {
       {TARNOVEX_BINARY, {"--help", "in.dxf"}, 1, "error: invalid option --help\r\n"},
-      {TARNOVEX_BINARY, {"in.dxf", "out.orv", "--version"}, 1, "error: invalid option --version\r\n"},
+      {TARNOVEX_BINARY,
+       {"in.dxf", "out.orv", "--version"},
+       1,
+       "error: invalid option --version\r\n"},
       {TARNOVEX_BINARY, {"--HELP"}, 1, "error: invalid option --HELP\r\n"},
       {TARNOVEX_BINARY, {"-help"}, 1, "error: invalid option -help\r\n"},
       {TARNOVEX_BINARY, {"--help", "--help"}, 1, "error: invalid option --help\r\n"},

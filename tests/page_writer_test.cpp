@@ -2,12 +2,13 @@
 // JSON with base64 arrays that the page's script reads; and the choice of
 // the output format on the command line.
 
-#include <gtest/gtest.h>
+#include "tools/page_writer.h"
 
-#include <nlohmann/json.hpp>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,6 @@
 #include "tools/drawing_colours.h"
 #include "tools/orv_model.h"
 #include "tools/orv_reader.h"
-#include "tools/page_writer.h"
 #include "tools/svg_writer.h"
 #include "tools/view_command_line.h"
 
@@ -31,9 +31,15 @@ using tools::OutputFormat;
 
 TEST(Base64Text, EncodesAsTheStandardSays) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
-      {std::string("\xff\x00\x80", 3), "/wCA"}, {"\xfb\xff", "+/8="},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\xff\x00\x80", 3), "/wCA"},
+      {"\xfb\xff", "+/8="},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(tools::base64Text(bytes), text) << text;
 }
@@ -52,8 +58,7 @@ TEST(DrawingColours, TheSvgStrokesAreThePalette) {
 }
 
 std::string decoded(const std::string& text) {
-  const std::string digits =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   uint32_t group = 0;
   int bits = 0;
@@ -105,8 +110,7 @@ nlohmann::json pageData(const std::string& page) {
 TEST(Page, CarriesTheModelAsTypedArrays) {
   const tools::OrvFile file = tools::readOrv(converterHeader());
   const tools::OrvHeader& header = file.headers.at(0);
-  const std::string page =
-      tools::renderPage(testModel(), &header, {"model.orv", "top", 17});
+  const std::string page = tools::renderPage(testModel(), &header, {"model.orv", "top", 17});
   const nlohmann::json data = pageData(page);
   EXPECT_EQ(data.at("title"), "model.orv");
   EXPECT_EQ(data.at("view"), "top");
@@ -127,9 +131,9 @@ TEST(Page, CarriesTheModelAsTypedArrays) {
   EXPECT_EQ(words(data, "facePoints", 2, true),
             (std::vector<int64_t>{0, 0, 5, 10, 0, 5, 10, -10, 5}));
   // From the view centre to the eye point.
-  EXPECT_EQ(data.at("eye"), (std::vector<int>{header.eyeX - header.viewCenterX,
-                                               header.eyeY - header.viewCenterY,
-                                               header.eyeHeight - header.viewSize}));
+  EXPECT_EQ(data.at("eye"),
+            (std::vector<int>{header.eyeX - header.viewCenterX, header.eyeY - header.viewCenterY,
+                              header.eyeHeight - header.viewSize}));
   EXPECT_TRUE(pageData(tools::renderPage(testModel(), nullptr, {})).at("eye").is_null());
 }
 
@@ -175,28 +179,36 @@ TEST(OrvView, OutputFormatFromTheOptionOrTheExtension) {
       {{"a.orv", "-o", "a.svg", "--format", "glb"}, true, OutputFormat::Glb, ""},
       {{"--format", "html", "a.orv", "-o", "a.glb"}, true, OutputFormat::Html, ""},
       {{"a.orv", "-o", "a.glb", "--format", "svg"}, true, OutputFormat::Svg, ""},
-      {{"a.orv", "-o", "a.x", "--format", "png"}, false, OutputFormat::Svg,
+      {{"a.orv", "-o", "a.x", "--format", "png"},
+       false,
+       OutputFormat::Svg,
        "orvview: unknown format png (svg, gltf, glb or html)\n"},
-      {{"a.orv", "-o", "a.x", "--format", "htm"}, false, OutputFormat::Svg,
+      {{"a.orv", "-o", "a.x", "--format", "htm"},
+       false,
+       OutputFormat::Svg,
        "orvview: unknown format htm (svg, gltf, glb or html)\n"},
-      {{"a.orv", "-o", "a.x", "--format"}, false, OutputFormat::Svg,
+      {{"a.orv", "-o", "a.x", "--format"},
+       false,
+       OutputFormat::Svg,
        "orvview: --format needs a value\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words[2] + (c.words.size() > 4 ? " " + c.words[4] : ""));
     const tools::ViewCommandLine line = tools::parseViewCommandLine(c.words);
     EXPECT_EQ(line.ok, c.ok);
-    if (c.ok) EXPECT_EQ(line.format, c.format);
-    else EXPECT_EQ(line.message, c.problem + tools::kViewUsage);
+    if (c.ok)
+      EXPECT_EQ(line.format, c.format);
+    else
+      EXPECT_EQ(line.message, c.problem + tools::kViewUsage);
   }
 }
 
 TEST(OrvView, ProgramWritesThePageOfTheExample) {
   ScratchDir dir;
-  ASSERT_EQ(runTarnovex({std::string(TARNOVEX_SOURCE_DIR) + "/examples/house.dxf",
-                         dir.file("house.orv")})
-                .status,
-            0);
+  ASSERT_EQ(
+      runTarnovex({std::string(TARNOVEX_SOURCE_DIR) + "/examples/house.dxf", dir.file("house.orv")})
+          .status,
+      0);
   const tools::OrvFile file = tools::readOrv(dir.read("house.orv"));
   const ProcessResult r = runProgram(
       ORVVIEW_BINARY, {dir.file("house.orv"), "-o", dir.file("house.html"), "--view", "eye"});

@@ -10,8 +10,8 @@ struct NamedColour {
 };
 
 constexpr NamedColour kColours[kDrawingColours] = {
-    {{255, 0, 0}, "red"},    {{255, 255, 0}, "yellow"}, {{0, 255, 0}, "green"},
-    {{0, 255, 255}, "cyan"}, {{0, 0, 255}, "blue"},     {{255, 0, 255}, "magenta"},
+    {{255, 0, 0}, "red"},       {{255, 255, 0}, "yellow"}, {{0, 255, 0}, "green"},
+    {{0, 255, 255}, "cyan"},    {{0, 0, 255}, "blue"},     {{255, 0, 255}, "magenta"},
     {{255, 255, 255}, "white"}, {{128, 128, 128}, "grey"}};
 
 }  // namespace

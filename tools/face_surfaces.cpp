@@ -24,7 +24,8 @@ void addPolygon(std::vector<SurfacePolygon>& out, std::vector<Vec3> corners) {
   }
   const double length = std::sqrt(n.x * n.x + n.y * n.y + n.height * n.height);
   if (!(length > 0.0)) return;
-  out.push_back(SurfacePolygon{std::move(corners), Vec3{n.x / length, n.y / length, n.height / length}});
+  out.push_back(
+      SurfacePolygon{std::move(corners), Vec3{n.x / length, n.y / length, n.height / length}});
 }
 
 }  // namespace

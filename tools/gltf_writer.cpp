@@ -65,9 +65,7 @@ void addFace(ColourGeometry& g, const Face& face) {
 // own, little-endian and 4-byte aligned.
 class BufferWriter {
  public:
-  explicit BufferWriter(tinygltf::Model& model) : model_(model) {
-    model_.buffers.emplace_back();
-  }
+  explicit BufferWriter(tinygltf::Model& model) : model_(model) { model_.buffers.emplace_back(); }
 
   int positions(const std::vector<float>& values) {
     std::vector<double> lo(3, INFINITY), hi(3, -INFINITY);
@@ -75,16 +73,17 @@ class BufferWriter {
       lo[i % 3] = std::min(lo[i % 3], double(values[i]));
       hi[i % 3] = std::max(hi[i % 3], double(values[i]));
     }
-    const int accessor = floats(values, TINYGLTF_TYPE_VEC3);
+    const int accessor = vectors(values);
     model_.accessors[size_t(accessor)].minValues = lo;
     model_.accessors[size_t(accessor)].maxValues = hi;
     return accessor;
   }
 
-  int floats(const std::vector<float>& values, int type) {
+  // Three floats a vertex.
+  int vectors(const std::vector<float>& values) {
     const int view = addView(TINYGLTF_TARGET_ARRAY_BUFFER);
     for (const float v : values) word(std::bit_cast<uint32_t>(v));
-    return addAccessor(view, TINYGLTF_COMPONENT_TYPE_FLOAT, values.size() / 3, type);
+    return addAccessor(view, TINYGLTF_COMPONENT_TYPE_FLOAT, values.size() / 3, TINYGLTF_TYPE_VEC3);
   }
 
   int indices(const std::vector<uint32_t>& values) {
@@ -151,7 +150,8 @@ tinygltf::Value headerExtras(const OrvHeader* header) {
   if (header) {
     extras["orvAreaCode"] = tinygltf::Value(header->areaCode);
     extras["orvAreaName"] = tinygltf::Value(header->areaName);
-    extras["orvUnits"] = tinygltf::Value(std::string(header->units == 1 ? "US feet & inch" : "metric"));
+    extras["orvUnits"] =
+        tinygltf::Value(std::string(header->units == 1 ? "US feet & inch" : "metric"));
   }
   extras["orvUnitsPerGltfUnit"] = tinygltf::Value(1);
   return tinygltf::Value(extras);
@@ -159,8 +159,7 @@ tinygltf::Value headerExtras(const OrvHeader* header) {
 
 }  // namespace
 
-std::string renderGltf(const OrvModel& orv, const OrvHeader* header,
-                       const GltfOptions& options) {
+std::string renderGltf(const OrvModel& orv, const OrvHeader* header, const GltfOptions& options) {
   std::array<ColourGeometry, kDrawingColours> colours;
   for (const Chain& c : orv.chains) addChain(colours[size_t(colourIndex(c.colourCode))], c);
   for (const Face& f : orv.faces) addFace(colours[size_t(colourIndex(f.colourCode))], f);
@@ -189,7 +188,7 @@ std::string renderGltf(const OrvModel& orv, const OrvHeader* header,
       triangles.mode = TINYGLTF_MODE_TRIANGLES;
       triangles.material = material;
       triangles.attributes["POSITION"] = buffer.positions(g.trianglePositions);
-      triangles.attributes["NORMAL"] = buffer.floats(g.triangleNormals, TINYGLTF_TYPE_VEC3);
+      triangles.attributes["NORMAL"] = buffer.vectors(g.triangleNormals);
       triangles.indices = buffer.indices(g.triangleIndices);
       mesh.primitives.push_back(triangles);
     }

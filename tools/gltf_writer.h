@@ -19,7 +19,6 @@ struct GltfOptions {
 
 // The whole file. `header` (the file's first, or nullptr) gives the asset's
 // extras: the ORV area code, its name and the unit system.
-std::string renderGltf(const OrvModel& model, const OrvHeader* header,
-                       const GltfOptions& options);
+std::string renderGltf(const OrvModel& model, const OrvHeader* header, const GltfOptions& options);
 
 }  // namespace tarnovex::tools

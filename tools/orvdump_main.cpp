@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/program_info.h"
-
 #include "tools/file_bytes.h"
 #include "tools/orv_dump.h"
 #include "tools/orv_reader.h"
@@ -32,8 +31,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
   if (const tarnovex::InfoRequest info = tarnovex::infoRequest(words);
       info != tarnovex::InfoRequest::None) {
-    std::fputs(info == tarnovex::InfoRequest::Help ? kHelp : tarnovex::versionText("orvdump").c_str(),
-               stdout);
+    std::fputs(
+        info == tarnovex::InfoRequest::Help ? kHelp : tarnovex::versionText("orvdump").c_str(),
+        stdout);
     return 0;
   }
   if (argc != 2) {

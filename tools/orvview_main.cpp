@@ -29,14 +29,15 @@ std::string rendered(const ViewCommandLine& line, const OrvFile& file, const Orv
   switch (line.format) {
     case OutputFormat::Gltf:
     case OutputFormat::Glb:
-      return renderGltf(model, header,
-                        GltfOptions{line.format == OutputFormat::Glb,
-                                    tarnovex::versionText("orvview", "")});
+      return renderGltf(
+          model, header,
+          GltfOptions{line.format == OutputFormat::Glb, tarnovex::versionText("orvview", "")});
     case OutputFormat::Html:
-      return renderPage(model, header,
-                        PageOptions{line.input, kViewNames[static_cast<int>(line.view)],
-                                    file.records.size()});
-    case OutputFormat::Svg: break;
+      return renderPage(
+          model, header,
+          PageOptions{line.input, kViewNames[static_cast<int>(line.view)], file.records.size()});
+    case OutputFormat::Svg:
+      break;
   }
   SvgOptions options;
   options.size = line.size;

@@ -1,8 +1,7 @@
 #include "tools/page_writer.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "tools/base64_text.h"
@@ -87,14 +86,15 @@ std::string pageModelJson(const OrvModel& model, const OrvHeader* header,
   const std::string dumped = data.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
   std::string json;
   for (const char c : dumped) {
-    if (c == '<') json += "\\u003c";
-    else json += c;
+    if (c == '<')
+      json += "\\u003c";
+    else
+      json += c;
   }
   return json;
 }
 
-std::string renderPage(const OrvModel& model, const OrvHeader* header,
-                       const PageOptions& options) {
+std::string renderPage(const OrvModel& model, const OrvHeader* header, const PageOptions& options) {
   std::string page = pageHtml();
   replaceOnce(page, "ORV_PAGE_SCRIPT", pageScript());
   // After the script, so that nothing in the model's data is taken for a marker.

@@ -13,15 +13,14 @@
 namespace tarnovex::tools {
 
 struct PageOptions {
-  std::string title;             // the page's title (the ORV file's name)
-  std::string view = "iso";      // the view it opens in: top, iso or eye
-  size_t records = 0;            // shown in a corner with the chain and face counts
+  std::string title;         // the page's title (the ORV file's name)
+  std::string view = "iso";  // the view it opens in: top, iso or eye
+  size_t records = 0;        // shown in a corner with the chain and face counts
 };
 
 // The whole page. `header` (the file's first, or nullptr) gives the eye view;
 // without it the page has no eye button.
-std::string renderPage(const OrvModel& model, const OrvHeader* header,
-                       const PageOptions& options);
+std::string renderPage(const OrvModel& model, const OrvHeader* header, const PageOptions& options);
 
 // The model data the page carries, as the JSON text inside it.
 std::string pageModelJson(const OrvModel& model, const OrvHeader* header,

@@ -226,9 +226,10 @@ test("a model of a million records is drawn in two calls and turns promptly", as
   const turned = Date.now() - turn;
   console.log(`# a million records: opened in ${opened} ms, a turn drawn in ${turned} ms`);
   assert.equal(calls, 2, "one call for the faces, one for the lines");
-  // Software rendering on a loaded machine: generous bounds.
-  assert.ok(opened < 60_000, `opening took ${opened} ms`);
-  assert.ok(turned < 10_000, `a turn took ${turned} ms`);
+  // Software rendering (about 4 s to open and 2 s a turn on an idle machine)
+  // on a machine that may be busy: generous bounds.
+  assert.ok(opened < 120_000, `opening took ${opened} ms`);
+  assert.ok(turned < 30_000, `a turn took ${turned} ms`);
   assert.deepEqual(consoleErrors, []);
   await page.close();
 });
