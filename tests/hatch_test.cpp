@@ -245,6 +245,29 @@ TEST(Hatch, TakesTheLayerTheLineTypeAndTheBlockTransform) {
             (std::vector<Record>{start(1000, 0), next(1200, 0), next(1200, 200), end(1000, 0)}));
 }
 
+TEST(Hatch, MeasuredLikeOtherEntitiesWithoutExtents) {
+  // Without extents the drawing is scaled to how far its entities reach: a
+  // hatch reaches as far as the polyline of its outline.
+  const Groups path = polylinePath({{"0.0", "0.0"}, {"40.0", "0.0"}, {"40.0", "30.0"}});
+  const Groups outline = modernEntity("LWPOLYLINE", "0", "AcDbPolyline",
+                                      {"90", "3", "70", "1", "10", "0.0", "20", "0.0", "10", "40.0",
+                                       "20", "0.0", "10", "40.0", "20", "30.0"});
+  std::vector<std::vector<Record>> both;
+  for (const Groups& entity : {hatch(path), outline}) {
+    const ConvertedText run = convertText(lfText(modernDrawing(entity, {{"0", 7}}, {}, 0.0)), segments(4));
+    ASSERT_TRUE(run.outcome.completed);
+    both.push_back(records(run.orv, orvHeaderSize(run.orv)));
+  }
+  ASSERT_FALSE(both[0].empty());
+  const auto farthest = [](const std::vector<Record>& r) {
+    int16_t m = 0;
+    for (const Record& q : r) m = std::max({m, q.x, q.y});
+    return m;
+  };
+  EXPECT_EQ(farthest(both[0]), farthest(both[1]));
+  EXPECT_GE(farthest(both[0]), 1000);
+}
+
 TEST(Hatch, LeavesWhatASkippedEntityLeaves) {
   const Groups lines = joined({hatch(edgePath({splineEdge(), line("200.0", "0.0", "0.0", "0.0")})),
                                {"0", "ENDSEC"}});

@@ -240,12 +240,17 @@ TEST(PartedConversion, ExamplesConvertAlike) {
   const std::string house = fileText(std::string(TARNOVEX_SOURCE_DIR) + "/examples/house.dxf");
   const std::string bracket =
       fileText(std::string(TARNOVEX_SOURCE_DIR) + "/examples/bracket-r2000.dxf");
+  // Hatches and splines read their entity twice: the parts ahead find the
+  // state they leave as one thread does.
+  const std::string garden =
+      fileText(std::string(TARNOVEX_SOURCE_DIR) + "/examples/garden-r2000.dxf");
   RunSetup modern;
   modern.modern = true;
   for (const int64_t chunk : {64, 300, 1000}) {
     SCOPED_TRACE("parts of " + std::to_string(chunk) + " bytes");
     expectAlike(convertText(house), inParts(house, {}, 3, chunk));
     expectAlike(convertText(bracket, modern), inParts(bracket, modern, 3, chunk));
+    expectAlike(convertText(garden, modern), inParts(garden, modern, 3, chunk));
   }
 }
 
