@@ -1,5 +1,6 @@
 #include "dxf/line_reader.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -103,6 +104,20 @@ bool LineReader::bytesInPage(const char*& first, const char*& end) const {
   return true;
 }
 
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// The bytes of `word` below 33 (a space, a control character, a line end)
+// flagged in their high bit. The lowest flag is exact: no byte under it is
+// flagged by mistake, so on a little-endian machine it finds the first one.
+inline uint64_t lowBytes(uint64_t word) { return (word - kOnes * 0x21) & ~word & kHighBits; }
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+}  // namespace
+
 int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
   // Most lines are short and lie inside the page read last: take them in one
   // pass over their bytes. Anything else (a line across pages, a LF without
@@ -115,14 +130,37 @@ int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
     char previous = 0;
     bool plain = true;  // no zero byte, at most the capacity stored
     // Eight bytes at a time while none of them is a space, a control
-    // character or a line end: such bytes are stored as they are.
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    // character or a line end: such bytes are stored as they are. The word
+    // that holds the line end ends the line when the bytes before it are
+    // plain too (the bytes stored after the line's end are no part of it).
     while (end - p >= 8 && stored + 8 <= GroupText::kCapacity) {
       uint64_t word;
       std::memcpy(&word, p, 8);
-      if (((word - kOnes * 0x21) & ~word & kHighBits) != 0) break;
+      const uint64_t low = lowBytes(word);
       std::memcpy(text.bytes + stored, p, 8);
+      if (low != 0) {
+        if constexpr (kLittleEndian) {
+          const int at = std::countr_zero(low) >> 3;
+          const char c = p[at];
+          size_t length = stored + static_cast<size_t>(at);
+          int64_t consumed = 0;
+          if (c == '\r' && end - p > at + 1 && p[at + 1] == '\n') {
+            consumed = (p - first) + at + 2;
+          } else if (c == '\n' && lfEndsLine) {
+            // A LF alone: with `lfEndsLine` it ends the line as it stands
+            // (a CR before it would have been found first).
+            sawBareLf_ = true;
+            consumed = (p - first) + at + 1;
+          }
+          if (consumed != 0) {
+            if (length > GroupText::kMaxLength) length = GroupText::kMaxLength;
+            text.bytes[length] = 0;
+            text.length = static_cast<uint8_t>(length);
+            return lineEnded(consumed);
+          }
+        }
+        break;
+      }
       stored += 8;
       p += 8;
       previous = p[-1];
@@ -156,9 +194,9 @@ int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
 
 int16_t LineReader::readCodeLine(GroupText& scratch, bool lfEndsLine) {
   // Nearly every code line is an optional sign and a few digits, padded with
-  // spaces, ending in CR LF: read the code off the bytes then. Every other
-  // line (tabs, text after the digits, a line across pages) goes the general
-  // way, which gives the same code.
+  // spaces, ending in CR LF (or, with `lfEndsLine`, LF): read the code off the
+  // bytes then. Every other line (tabs, text after the digits, a line across
+  // pages) goes the general way, which gives the same code.
   const char* first;
   const char* end;
   if (bytesInPage(first, end)) {
@@ -178,9 +216,16 @@ int16_t LineReader::readCodeLine(GroupText& scratch, bool lfEndsLine) {
         ++digits;
         continue;
       }
-      if (c == '\r' && p < end && *p == '\n' && digits > 0 && digits < 40) {
-        lineEnded(p + 1 - first);
-        return static_cast<int16_t>(negative ? -value : value);
+      if (digits > 0 && digits < 40) {
+        if (c == '\r' && p < end && *p == '\n') {
+          lineEnded(p + 1 - first);
+          return static_cast<int16_t>(negative ? -value : value);
+        }
+        if (c == '\n' && lfEndsLine) {
+          sawBareLf_ = true;
+          lineEnded(p - first);
+          return static_cast<int16_t>(negative ? -value : value);
+        }
       }
       break;
     }

@@ -2,6 +2,8 @@
 // The transform of the block instance being converted, combined over every
 // INSERT level, with the colour and line type that BYBLOCK entities take.
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace tarnovex {
@@ -35,5 +37,31 @@ void resetInsertTransform(ConversionContext& ctx);
 // from block coordinates into drawing coordinates, in place. Always 1.
 int16_t transformPoints(const InsertTransform& t, float* xs, float* ys, float& z,
                         float& thickness, int16_t count);
+
+// The pieces of transformPoints, for the edge writer, which carries two
+// points at every edge: the cosine and sine of the rotation (kept with the
+// rotation they belong to, compared bit for bit so that -0 and NaN are not
+// taken for another angle), one point, and the elevation and thickness.
+inline void updateRotation(const InsertTransform& t) {
+  if (std::bit_cast<uint32_t>(t.trigRotation) != std::bit_cast<uint32_t>(t.rotation)) {
+    t.cosRotation = std::cos(static_cast<double>(t.rotation));
+    t.sinRotation = std::sin(static_cast<double>(t.rotation));
+    t.trigRotation = t.rotation;
+  }
+}
+
+inline void transformPoint(const InsertTransform& t, float& px, float& py) {
+  const double c = t.cosRotation;
+  const double s = t.sinRotation;
+  const double x = static_cast<double>(t.scaleX) * (static_cast<double>(px) - t.baseX);
+  const double y = static_cast<double>(t.scaleY) * (static_cast<double>(py) - t.baseY);
+  px = static_cast<float>(t.offsetX + (c * x - s * y));
+  py = static_cast<float>(t.offsetY + (s * x + c * y));
+}
+
+inline void transformHeight(const InsertTransform& t, float& z, float& thickness) {
+  z = static_cast<float>(t.offsetZ + static_cast<double>(t.scaleZ) * (static_cast<double>(z) - t.baseZ));
+  thickness = static_cast<float>(static_cast<double>(thickness) * t.scaleZ);
+}
 
 }  // namespace tarnovex

@@ -2,6 +2,7 @@
 // ORV coordinates: 16-bit integers within -12500..12500, and the guarded
 // conversions that produce them.
 
+#include <cmath>
 #include <cstdint>
 
 namespace tarnovex {
@@ -22,6 +23,18 @@ inline int16_t roundCoordinate(double v) {
 // 1 when -12500 <= v <= 12500, else 0 (NaN is outside).
 inline int16_t inCoordinateRange(double v) {
   return (v >= -kCoordinateLimit && v <= kCoordinateLimit) ? 1 : 0;
+}
+// inCoordinateRange of a float, in one comparison of its magnitude (NaN is
+// outside): the edge writer tests seven values at every edge.
+inline bool inCoordinateRangeFloat(float v) {
+  return std::fabs(v) <= static_cast<float>(kCoordinateLimit);
+}
+// roundCoordinate of a float that inCoordinateRangeFloat accepts, or of one
+// within twice the range: such a value is neither NaN nor saturates, so it
+// is rounded without those tests.
+inline int16_t roundInCoordinateRange(float v) {
+  const double d = v;
+  return static_cast<int16_t>(static_cast<int32_t>(d > 0 ? d + 0.5 : d - 0.5));
 }
 // Clamps v to -12500..12500 in place (NaN is left as it is).
 void clampCoordinate(float& v);

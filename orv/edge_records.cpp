@@ -9,20 +9,39 @@
 
 namespace tarnovex {
 
+namespace {
+
+inline bool inRange(float v) { return inCoordinateRangeFloat(v); }
+inline int16_t roundInRange(float v) { return roundInCoordinateRange(v); }
+
+// Puts one record's four words into `out` as writeWord writes them.
+inline void putRecord(char* out, int16_t x, int16_t height, int16_t y, uint16_t attribute) {
+  const uint16_t words[4] = {static_cast<uint16_t>(x), static_cast<uint16_t>(height),
+                             static_cast<uint16_t>(y), attribute};
+  for (int i = 0; i < 4; ++i) {
+    out[2 * i] = static_cast<char>(words[i] & 0xFF);
+    out[2 * i + 1] = static_cast<char>(words[i] >> 8);
+  }
+}
+
+// Appends `size` bytes of records in one request, as their words one by one
+// would reach the file.
+inline void appendRecords(ConversionContext& ctx, const char* bytes, size_t size) {
+  if (ctx.output->append(bytes, size) < size) outputFailed(ctx);
+}
+
+}  // namespace
+
 void writeEdgeRecord(ConversionContext& ctx, const EdgeRecord& r) {
-  int16_t words[4];
+  char bytes[orv::kRecordSize];
+  const uint16_t attribute = orv::attributeWord(r.kind, r.lineType, r.color);
   if (r.kind == RecordKind::FaceNormal) {
     // The normal's components are whole numbers already.
-    words[0] = truncateToInt16(r.x);
-    words[1] = truncateToInt16(r.z);
-    words[2] = truncateToInt16(r.y);
+    putRecord(bytes, truncateToInt16(r.x), truncateToInt16(r.z), truncateToInt16(r.y), attribute);
   } else {
-    words[0] = roundCoordinate(r.x);
-    words[1] = roundCoordinate(r.z);
-    words[2] = roundCoordinate(r.y);
+    putRecord(bytes, roundCoordinate(r.x), roundCoordinate(r.z), roundCoordinate(r.y), attribute);
   }
-  words[3] = static_cast<int16_t>(orv::attributeWord(r.kind, r.lineType, r.color));
-  writeWords(ctx, words, 4);
+  appendRecords(ctx, bytes, sizeof bytes);
 }
 
 void measurePoints(ConversionContext& ctx, const float* xs, const float* ys, int count) {
@@ -43,7 +62,13 @@ int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2
   float ys[2] = {ysIn[0], ysIn[1]};
   float e = static_cast<float>(elevation);
   float h = static_cast<float>(thickness);
-  if (ctx.transform.insideBlock != 0) transformPoints(ctx.transform, xs, ys, e, h, 2);
+  if (ctx.transform.insideBlock != 0) {
+    const InsertTransform& transform = ctx.transform;
+    updateRotation(transform);
+    transformPoint(transform, xs[0], ys[0]);
+    transformPoint(transform, xs[1], ys[1]);
+    transformHeight(transform, e, h);
+  }
   if (ctx.measuring) {
     // An edge without length draws nothing; the one that closes an arc's
     // chain stands at the block's origin, not on the arc.
@@ -52,42 +77,46 @@ int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2
   }
 
   const float top = e + h;
-  const bool outsidePlan = !inCoordinateRange(xs[0]) || !inCoordinateRange(ys[0]) ||
-                           !inCoordinateRange(xs[1]) || !inCoordinateRange(ys[1]);
-  const bool dropped =
-      outsidePlan || !inCoordinateRange(e) || !inCoordinateRange(h) || !inCoordinateRange(top);
-  const int16_t t = roundCoordinate(h);
+  const bool outsidePlan = !inRange(xs[0]) || !inRange(ys[0]) || !inRange(xs[1]) || !inRange(ys[1]);
+  const bool dropped = outsidePlan || !inRange(e) || !inRange(h) || !inRange(top);
   if (dropped) {
     // The header's extents were too small for the drawing; heights are not
     // what they describe.
     if (outsidePlan && ctx.run.remeasureOnDrop) measureAgain(ctx);
     // The chain stops before the gap: its last record becomes its end. A
     // thick edge stands outside chains.
-    if (t == 0 && ctx.chainOpen != 0) {
+    if (roundCoordinate(h) == 0 && ctx.chainOpen != 0) {
       ctx.chainOpen = 0;
       writeEndMark(ctx);
     }
     return -1;
   }
-  const int16_t rx[2] = {roundCoordinate(xs[0]), roundCoordinate(xs[1])};
-  const int16_t ry[2] = {roundCoordinate(ys[0]), roundCoordinate(ys[1])};
+  const int16_t t = roundInRange(h);
+  const int16_t rx[2] = {roundInRange(xs[0]), roundInRange(xs[1])};
+  const int16_t ry[2] = {roundInRange(ys[0]), roundInRange(ys[1])};
   const bool zeroLength = rx[0] == rx[1] && ry[0] == ry[1];
 
   if (t != 0) {
     if (zeroLength) return 1;
-    // A thick edge is a vertical face of its own; chains are not touched.
+    // A thick edge is a vertical face of its own; chains are not touched. Its
+    // six records go out in one request.
     const int16_t style = ctx.run.edgeFlag ? 1 : 0;
-    const float raised = e + static_cast<float>(t);
-    writeEdgeRecord(ctx, {xs[0], ys[0], e, RecordKind::FaceFirst, color, style});
-    writeEdgeRecord(ctx, {xs[1], ys[1], e, RecordKind::FaceNext, color, style});
-    writeEdgeRecord(ctx, {xs[1], ys[1], raised, RecordKind::FaceNext, color, style});
-    writeEdgeRecord(ctx, {xs[0], ys[0], raised, RecordKind::FaceNext, color, style});
-    writeEdgeRecord(ctx, {0.0f, 0.0f, 0.0f, RecordKind::FaceNext, color, style});
+    const int16_t bottom = roundInRange(e);
+    // Within twice the range: still a 16-bit value, rounded as roundCoordinate does.
+    const int16_t raised = roundCoordinate(e + static_cast<float>(t));
     int16_t nx = 0;
     int16_t ny = 0;
     edgeNormal(rx, ry, nx, ny);
-    writeEdgeRecord(ctx, {static_cast<float>(nx), static_cast<float>(ny), 0.0f,
-                          RecordKind::FaceNormal, color, style});
+    const uint16_t first = orv::attributeWord(RecordKind::FaceFirst, style, color);
+    const uint16_t next = orv::attributeWord(RecordKind::FaceNext, style, color);
+    char bytes[6 * orv::kRecordSize];
+    putRecord(bytes, rx[0], bottom, ry[0], first);
+    putRecord(bytes + 8, rx[1], bottom, ry[1], next);
+    putRecord(bytes + 16, rx[1], raised, ry[1], next);
+    putRecord(bytes + 24, rx[0], raised, ry[0], next);
+    putRecord(bytes + 32, 0, 0, 0, next);
+    putRecord(bytes + 40, nx, 0, ny, orv::attributeWord(RecordKind::FaceNormal, style, color));
+    appendRecords(ctx, bytes, sizeof bytes);
     return 1;
   }
 
@@ -100,12 +129,17 @@ int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2
     }
     return -1;
   }
+  const int16_t height = roundInRange(e);
+  char bytes[2 * orv::kRecordSize];
+  char* out = bytes;
   if (ctx.chainOpen == 0) {
-    writeEdgeRecord(ctx, {xs[0], ys[0], e, RecordKind::ChainStart, color, lineType});
+    putRecord(out, rx[0], height, ry[0], orv::attributeWord(RecordKind::ChainStart, lineType, color));
+    out += orv::kRecordSize;
   }
-  writeEdgeRecord(ctx, {xs[1], ys[1], e,
-                        continues != 0 ? RecordKind::ChainContinue : RecordKind::ChainEnd, color,
-                        lineType});
+  const RecordKind kind = continues != 0 ? RecordKind::ChainContinue : RecordKind::ChainEnd;
+  putRecord(out, rx[1], height, ry[1], orv::attributeWord(kind, lineType, color));
+  out += orv::kRecordSize;
+  appendRecords(ctx, bytes, static_cast<size_t>(out - bytes));
   ctx.chainOpen = continues != 0 ? 1 : 0;
   return 1;
 }

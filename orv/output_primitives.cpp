@@ -29,7 +29,7 @@ int16_t writeWords(ConversionContext& ctx, const int16_t* values, int count) {
     bytes[2 * i] = static_cast<char>(bits & 0xFF);
     bytes[2 * i + 1] = static_cast<char>(bits >> 8);
   }
-  if (ctx.output->write(bytes, size) < size) outputFailed(ctx);
+  if (ctx.output->append(bytes, size) < size) outputFailed(ctx);
   return 1;
 }
 

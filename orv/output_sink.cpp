@@ -42,22 +42,23 @@ bool FileSink::close() {
 
 bool FileSink::flush() {
   if (failed_) return false;
+  const size_t used = this->used();
   size_t done = 0;
-  while (done < used_) {
-    ssize_t n = ::write(fd_, buffer_ + done, used_ - done);
+  while (done < used) {
+    ssize_t n = ::write(fd_, buffer_ + done, used - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       lastErrno_ = n < 0 ? errno : ENOSPC;
       failed_ = true;
       // Keep what could not be written out of the count, drop it from the buffer.
       flushedSize_ += static_cast<int64_t>(done);
-      used_ = 0;
+      emptyBuffer();
       return false;
     }
     done += static_cast<size_t>(n);
   }
-  flushedSize_ += static_cast<int64_t>(used_);
-  used_ = 0;
+  flushedSize_ += static_cast<int64_t>(used);
+  emptyBuffer();
   return true;
 }
 
@@ -65,11 +66,11 @@ size_t FileSink::write(const char* bytes, size_t size) {
   if (failed_) return 0;
   size_t done = 0;
   while (done < size) {
-    if (used_ == kBufferSize && !flush()) return 0;
+    if (used() == kBufferSize && !flush()) return 0;
     size_t n = size - done;
-    if (n > kBufferSize - used_) n = kBufferSize - used_;
-    std::memcpy(buffer_ + used_, bytes + done, n);
-    used_ += n;
+    if (n > kBufferSize - used()) n = kBufferSize - used();
+    std::memcpy(room_, bytes + done, n);
+    room_ += n;
     done += n;
   }
   return done;
@@ -77,19 +78,20 @@ size_t FileSink::write(const char* bytes, size_t size) {
 
 bool FileSink::rewriteLast(char byte) {
   if (failed_) return false;
-  if (used_ > 0) {
-    buffer_[used_ - 1] = byte;
+  if (used() > 0) {
+    room_[-1] = byte;
     return true;
   }
   if (flushedSize_ == 0) return false;
   if (::pwrite(fd_, &byte, 1, static_cast<off_t>(flushedSize_ - 1)) == 1) return true;
   lastErrno_ = errno;
   failed_ = true;
+  emptyBuffer();
   return false;
 }
 
 bool FileSink::restart() {
-  used_ = 0;
+  emptyBuffer();
   if (fd_ < 0) return false;
   if (flushedSize_ > 0 || failed_) {
     // A device that cannot be shortened (EINVAL: a terminal, /dev/null) is
@@ -97,12 +99,14 @@ bool FileSink::restart() {
     if ((::ftruncate(fd_, 0) != 0 && errno != EINVAL) || ::lseek(fd_, 0, SEEK_SET) < 0) {
       lastErrno_ = errno;
       failed_ = true;
+      emptyBuffer();
       return false;
     }
   }
   flushedSize_ = 0;
   failed_ = false;
   lastErrno_ = 0;
+  emptyBuffer();
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace tarnovex {
@@ -22,6 +23,24 @@ class OutputSink {
   // and a failure before is forgotten. False when the sink cannot do that.
   virtual bool restart() { return false; }
   virtual std::string errorText() const { return "write error"; }
+
+  // Appends a few bytes as `write` does: straight into the room a sink lends
+  // from its buffer when they fit (the record writers append every record
+  // this way), else through `write`.
+  size_t append(const char* bytes, size_t size) {
+    if (size <= static_cast<size_t>(roomEnd_ - room_)) {
+      std::memcpy(room_, bytes, size);
+      room_ += size;
+      return size;
+    }
+    return write(bytes, size);
+  }
+
+ protected:
+  // The free part of the sink's buffer that `append` fills: the sink keeps
+  // count of what was put there by where `room_` stands. Empty by default.
+  char* room_ = nullptr;
+  char* roomEnd_ = nullptr;
 };
 
 // Collects the bytes in memory; can be told to fail after `limit` bytes.
@@ -65,7 +84,7 @@ class NullSink : public OutputSink {
 // write fail, so the primitive that needed the bytes reports it.
 class FileSink : public OutputSink {
  public:
-  FileSink() = default;
+  FileSink() { emptyBuffer(); }
   ~FileSink() override;
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
@@ -75,7 +94,7 @@ class FileSink : public OutputSink {
   size_t write(const char* bytes, size_t size) override;
   bool rewriteLast(char byte) override;
   bool flush() override;
-  int64_t size() const override { return flushedSize_ + static_cast<int64_t>(used_); }
+  int64_t size() const override { return flushedSize_ + static_cast<int64_t>(used()); }
   // Empties the file; a file that cannot be moved back to its start (a pipe)
   // can restart only while nothing has left the buffer.
   bool restart() override;
@@ -83,11 +102,19 @@ class FileSink : public OutputSink {
 
  private:
   static constexpr size_t kBufferSize = 1 << 16;
+  // The bytes in the buffer: everything before the room it lends.
+  size_t used() const { return static_cast<size_t>(room_ - buffer_); }
+  // The buffer is empty again; after a failure it lends no room, so that
+  // every later write fails.
+  void emptyBuffer() {
+    room_ = buffer_;
+    roomEnd_ = failed_ ? buffer_ : buffer_ + kBufferSize;
+  }
+
   int fd_ = -1;
   bool failed_ = false;
   int lastErrno_ = 0;
   int64_t flushedSize_ = 0;
-  size_t used_ = 0;
   char buffer_[kBufferSize];
 };
 

@@ -3,12 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <random>
 
 #include "dxf/group_values.h"
 #include "dxf/line_reader.h"
+#include "orv/coordinates.h"
+#include "orv/output_sink.h"
 
 namespace tarnovex {
 namespace {
@@ -39,6 +48,139 @@ TEST(FastPaths, CodeLinesReadAsTheirLeadingInteger) {
     EXPECT_EQ(code, leadingInteger(text.view()));
     EXPECT_EQ(fast.position(), slow.position());
   }
+}
+
+// The lines a value line may be: a reader whose page is filled already takes
+// the fast way, a fresh one the general way; both give the same text, the
+// same bytes consumed and the same facts, in either line-end rule.
+TEST(FastPaths, ValueLinesReadAsTheGeneralWayReadsThem) {
+  using namespace std::string_literals;
+  const std::string lines[] = {
+      "", "0", "0.0", "-1234.5678", "LINE", "AcDbEntity", "abcdefg", "abcdefgh", "abcdefghi",
+      "abcdefghijklmno", "abcdefghijklmnop", "abcdefghijklmnopq", " 12 34 ", "a\tb", "\t",
+      "1e5\r", "12\r3", "ab\r \n", "ab\rcd\r", "\n", "x\ny", "abcdefgh\nij", "\xC3\xA9t\xC3\xA9",
+      "\x7F\x80\xFF", std::string(45, 'a'), std::string(46, 'a'), std::string(47, 'a'),
+      std::string(48, 'a'), std::string(60, 'b'), std::string(40, 'c') + " " + std::string(10, 'd'),
+      "ab\0cd"s, "abcdefghij\0k"s, "\0"s, std::string(38, 'e') + "\r"};
+  for (const bool lfEndsLine : {false, true}) {
+    for (const std::string& line : lines) {
+      for (const char* ending : {"\r\n", "\n"}) {
+        SCOPED_TRACE(testing::Message() << '"' << line << "\" ending " << (ending[0] == '\r' ? "CR LF" : "LF")
+                                        << (lfEndsLine ? ", LF ends lines" : ""));
+        const std::string bytes = line + ending + "next value line\r\n" + std::string(20, 'z') + "\r\n";
+        MemorySource fastSource(bytes);
+        MemorySource slowSource(bytes);
+        LineReader fast;
+        LineReader slow;
+        fast.attach(&fastSource);
+        slow.attach(&slowSource);
+        GroupText scratch;
+        fast.readLine(scratch, lfEndsLine);  // fills the page
+        fast.seek(0);
+        GroupText fastText;
+        GroupText slowText;
+        const int64_t fastBytes = fast.readLine(fastText, lfEndsLine);
+        const int64_t slowBytes = slow.readLine(slowText, lfEndsLine);
+        EXPECT_EQ(fastText.view(), slowText.view());
+        EXPECT_EQ(fastBytes, slowBytes);
+        EXPECT_EQ(fast.position(), slow.position());
+        EXPECT_EQ(fast.sawBareLf(), slow.sawBareLf());
+        EXPECT_EQ(fast.anyLineEnded(), slow.anyLineEnded());
+      }
+    }
+  }
+}
+
+TEST(FastPaths, CodeLinesWithLfEndsReadAsTheirLeadingInteger) {
+  const std::string lines[] = {"  0", " 10", "100", "999", "-1", "1 0", "", "  ", "8a", "12\r3"};
+  for (const std::string& line : lines) {
+    for (const char* ending : {"\n", "\r\n"}) {
+      SCOPED_TRACE(testing::Message() << '"' << line << '"' << (ending[0] == '\r' ? " CR LF" : " LF"));
+      const std::string bytes = line + ending + "next\n";
+      MemorySource fastSource(bytes);
+      MemorySource slowSource(bytes);
+      LineReader fast;
+      LineReader slow;
+      fast.attach(&fastSource);
+      slow.attach(&slowSource);
+      GroupText scratch;
+      GroupText text;
+      fast.readLine(scratch, true);  // fills the page
+      fast.seek(0);
+      const int16_t code = fast.readCodeLine(scratch, true);
+      slow.readLine(text, true);  // a fresh reader: the general way
+      EXPECT_EQ(code, leadingInteger(text.view()));
+      EXPECT_EQ(fast.position(), slow.position());
+      EXPECT_EQ(fast.sawBareLf(), slow.sawBareLf());
+    }
+  }
+}
+
+// The edge writer's range test and rounding of floats give what the double
+// ones give, wherever the range test lets a value through.
+TEST(FastPaths, FloatRangeTestAndRoundingAsTheGeneralOnes) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float denormal = std::numeric_limits<float>::denorm_min();
+  const float cases[] = {0.0f, -0.0f, denormal, -denormal, 1e-30f, 0.49999997f, 0.5f, -0.5f,
+                         0.50000006f, 1.5f, 2.5f, -2.5f, 12499.5f, -12499.5f, 12500.0f, -12500.0f,
+                         std::nextafter(12500.0f, inf), std::nextafter(-12500.0f, -inf), 12500.5f,
+                         24999.5f, -24999.5f, 25000.0f, 32767.0f, 40000.0f, 1e30f, -1e30f, inf,
+                         -inf, nan, -nan, 3.4028235e38f, 8388607.5f};
+  for (const float v : cases) {
+    SCOPED_TRACE(testing::Message() << v);
+    EXPECT_EQ(inCoordinateRangeFloat(v), inCoordinateRange(v) == 1);
+    if (std::fabs(v) <= 2 * kCoordinateLimit) {
+      EXPECT_EQ(roundInCoordinateRange(v), roundCoordinate(v));
+    }
+  }
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> spread(-25000.0f, 25000.0f);
+  for (int n = 0; n < 100000; ++n) {
+    const float v = spread(random);
+    ASSERT_EQ(inCoordinateRangeFloat(v), inCoordinateRange(v) == 1) << v;
+    ASSERT_EQ(roundInCoordinateRange(v), roundCoordinate(v)) << v;
+  }
+}
+
+// Bytes appended straight into the file sink's buffer reach the file in
+// order, with every write, rewrite of the last byte and count as before.
+TEST(FastPaths, AppendedBytesReachTheFileAsWrittenOnes) {
+  char name[] = "/tmp/tarnovex-append-XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  std::string expected;
+  {
+    FileSink sink;
+    ASSERT_TRUE(sink.create(name));
+    std::mt19937 random(5);
+    for (int n = 0; n < 40000; ++n) {
+      const size_t size = 1 + random() % 48;
+      std::string bytes;
+      for (size_t i = 0; i < size; ++i) bytes += static_cast<char>(random());
+      const int how = static_cast<int>(random() % 8);
+      if (how == 0) {
+        ASSERT_EQ(sink.write(bytes.data(), bytes.size()), bytes.size());
+      } else {
+        ASSERT_EQ(sink.append(bytes.data(), bytes.size()), bytes.size());
+      }
+      expected += bytes;
+      if (how == 1) {
+        ASSERT_TRUE(sink.rewriteLast('\x06'));
+        expected.back() = '\x06';
+      }
+      if (how == 2 && random() % 64 == 0) {
+        ASSERT_TRUE(sink.flush());
+      }
+      ASSERT_EQ(sink.size(), static_cast<int64_t>(expected.size()));
+    }
+    ASSERT_TRUE(sink.close());
+  }
+  std::ifstream in(name, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(name);
+  EXPECT_TRUE(written == expected);
 }
 
 TEST(FastPaths, PlainDecimalsAreCorrectlyRounded) {
