@@ -10,6 +10,7 @@
 #include "entities/circle_arc_converter.h"
 #include "entities/ellipse_converter.h"
 #include "entities/face3d_converter.h"
+#include "entities/mesh_converter.h"
 #include "entities/lwpolyline_converter.h"
 #include "entities/plane_mirror.h"
 #include "entities/hatch_converter.h"
@@ -116,7 +117,9 @@ void resetEntityDefaults(ConversionContext& ctx) {
   e.thickness = 0.0f;
 }
 
-int16_t readEntityGroups(ConversionContext& ctx) {
+namespace {
+
+int16_t readGroupsOfEntity(ConversionContext& ctx, GroupTaker* taker) {
   EntityState& e = ctx.entity;
   int16_t result = 1;
   resetEntityDefaults(ctx);
@@ -140,6 +143,7 @@ int16_t readEntityGroups(ConversionContext& ctx) {
   for (;;) {
     const int16_t code = readGroup(ctx, value);
     e.groupCode = code;
+    if (taker != nullptr && code != 0 && taker->take(ctx, code, value)) continue;
     if (modern && readModernGroup(ctx, code, value)) continue;
     switch (code) {
       case 0:
@@ -253,6 +257,14 @@ resolve:
   return result;
 }
 
+}  // namespace
+
+int16_t readEntityGroups(ConversionContext& ctx) { return readGroupsOfEntity(ctx, nullptr); }
+
+int16_t readEntityGroups(ConversionContext& ctx, GroupTaker& taker) {
+  return readGroupsOfEntity(ctx, &taker);
+}
+
 int16_t dispatchEntities(ConversionContext& ctx) {
   EntityState& e = ctx.entity;
   for (;;) {
@@ -278,6 +290,7 @@ int16_t dispatchEntities(ConversionContext& ctx) {
     else if (ctx.run.modern && name == "LWPOLYLINE") convertLwPolyline(ctx);
     else if (ctx.run.modern && name == "ELLIPSE") convertEllipse(ctx);
     else if (ctx.run.modern && name == "3DFACE") convertFace3d(ctx);
+    else if (ctx.run.modern && name == "MESH") convertMesh(ctx);
     else if (ctx.run.modern && name == "SPLINE") convertSpline(ctx);
     else if (ctx.run.modern && name == "HATCH") convertHatch(ctx);
     else readEntityGroups(ctx);

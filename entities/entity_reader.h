@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "dxf/group_text.h"
+
 namespace tarnovex {
 
 struct ConversionContext;
@@ -34,6 +36,19 @@ class ChunkBoundary {
 // Reads the groups of one entity up to and including the next group 0, then
 // resolves BYBLOCK and BYLAYER. 1, or -1 when a group 8 named an unknown layer.
 int16_t readEntityGroups(ConversionContext& ctx);
+
+// Takes the groups of an entity that holds more values than EntityState
+// (the vertices and faces of a MESH): shown each group but the group 0
+// before readEntityGroups looks at it; true when it took the group, which
+// then changes nothing else.
+class GroupTaker {
+ public:
+  virtual ~GroupTaker() = default;
+  virtual bool take(ConversionContext& ctx, int16_t code, const GroupText& value) = 0;
+};
+
+// readEntityGroups with `taker` shown every group first.
+int16_t readEntityGroups(ConversionContext& ctx, GroupTaker& taker);
 
 // Elevation and thickness 0, colour and line type BYLAYER.
 void resetEntityDefaults(ConversionContext& ctx);

@@ -55,6 +55,7 @@ void MeshStore::clear() {
   vertices.clear();
   edges.clear();
   corners.clear();
+  faceValues.clear();
   firstRow.clear();
   previousRow.clear();
   row.clear();

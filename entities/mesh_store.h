@@ -45,6 +45,7 @@ struct MeshStore {
   std::vector<SpatialPoint> vertices;
   EdgeSet edges;
   std::vector<MeshCorner> corners;  // of the face being read
+  std::vector<int32_t> faceValues;  // a MESH's group 90 values of its faces
   // A polygon mesh keeps three rows of its grid instead.
   std::vector<SpatialPoint> firstRow, previousRow, row;
   // Empties everything, keeping the room for the next mesh.
