@@ -100,6 +100,9 @@ int16_t expandInstancesFrom(ConversionContext& ctx, const InstanceArray& array, 
       seekInput(ctx, array.blockPosition);
       e.pointX[0] = 0.0f;
       e.pointY[0] = 0.0f;
+      // With -M the header is read as the BLOCK entity it is: its base point's
+      // z is the base height.
+      if (ctx.run.modern) e.groupValue.assign("BLOCK");
       // An unknown layer on the header gives up the rest of this column only.
       if (readEntityGroups(ctx) == -1) break;
       t.baseX = e.pointX[0];
