@@ -166,6 +166,34 @@ def written_spline(doc, msp):
     closed.closed = True
 
 
+def extents(doc, low, high):
+    doc.header["$EXTMIN"] = (low[0], low[1], 0)
+    doc.header["$EXTMAX"] = (high[0], high[1], 0)
+
+
+def written_far_from_origin(doc, msp):
+    msp.add_circle((50000, 80000), 40)
+    msp.add_line((49900, 79950), (50100, 80050))
+    msp.add_arc((50080, 79990), 15, 0, 270)
+    extents(doc, (49900, 79950), (50100, 80050))
+
+
+def written_stale_extents(doc, msp):
+    # At the scale of these extents the line would end far outside the ORV range.
+    msp.add_line((0, 0), (900, 600))
+    msp.add_circle((60, 30), 30)
+    extents(doc, (0, 0), (100, 50))
+
+
+def written_layer_names(doc, msp):
+    doc.layers.add("Walls", color=1)
+    doc.layers.add("Hidden").off()
+    msp.add_line((0, 0), (100, 0), dxfattribs={"layer": "walls"})
+    msp.add_circle((50, 30), 20, dxfattribs={"layer": "WALLS"})
+    msp.add_circle((500, 500), 20, dxfattribs={"layer": "HIDDEN"})
+    msp.add_line((0, 0), (400, 400), dxfattribs={"layer": "hidden"})
+
+
 WRITTEN = [
     ("line", "two lines", written_line),
     ("circle", "two circles", written_circle),
@@ -181,6 +209,11 @@ WRITTEN = [
     ("hatch", "HATCH polyline paths with bulges, edge paths of every edge kind, mirrored",
      written_hatch),
     ("spline", "SPLINE through fit points, open, rational and closed", written_spline),
+    ("far-from-origin", "a part drawn at (50000, 80000), with its extents",
+     written_far_from_origin),
+    ("stale-extents", "header extents smaller than the geometry", written_stale_extents),
+    ("layer-names", "layer names in other letter cases, a layer that is off",
+     written_layer_names),
 ]
 
 

@@ -171,7 +171,8 @@ class Comparison:
                                  (self.box_error, bounds(mapped), bounds(vertices)))
 
     def summary(self):
-        return ("scale %.6g, shift (%.1f, %.1f), %d vertices, farthest vertex %.2f, "
+        origin = (-self.shift[0] / self.scale, -self.shift[1] / self.scale) if self.scale else (0, 0)
+        return ("scale %.6g, ORV origin at (%.6g, %.6g), %d vertices, farthest vertex %.2f, "
                 "farthest uncovered point %.2f, bounding boxes within %.2f" %
-                (self.scale, self.shift[0], self.shift[1], self.vertices, self.worst_vertex,
+                (self.scale, origin[0], origin[1], self.vertices, self.worst_vertex,
                  self.worst_cover, self.box_error))
