@@ -83,10 +83,11 @@ class StateBytes {
   void encode(const InsertTransform& t) {
     // The cosine and sine are kept for the rotation they belong to: a cache.
     const auto& [insideBlock, blockLineType, blockColor, baseX, baseY, baseZ, offsetX, offsetY,
-                 offsetZ, scaleX, scaleY, scaleZ, rotation, columnStartY, insertLayerColor,
-                 insertLayerLineType, trigRotation, cosRotation, sinRotation] = t;
+                 offsetZ, scaleX, scaleY, scaleZ, rotation, columnStartY, columnStartX,
+                 insertLayerColor, insertLayerLineType, trigRotation, cosRotation, sinRotation] = t;
     all(insideBlock, blockLineType, blockColor, baseX, baseY, baseZ, offsetX, offsetY, offsetZ,
-        scaleX, scaleY, scaleZ, rotation, columnStartY, insertLayerColor, insertLayerLineType);
+        scaleX, scaleY, scaleZ, rotation, columnStartY, columnStartX, insertLayerColor,
+        insertLayerLineType);
   }
   void encode(const SegmentSlot& s) {
     const auto& [x, y, cornerX, cornerY, width, bulge, centerX, centerY, radius] = s;

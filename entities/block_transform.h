@@ -19,6 +19,7 @@ struct InsertTransform {
   float scaleX = 1.0f, scaleY = 1.0f, scaleZ = 1.0f;
   float rotation = 0.0f;  // radians
   float columnStartY = 0.0f;  // offsetY where the array's current column began
+  float columnStartX = 0.0f;  // offsetX there, while the steps of a turned array are taken
   int16_t insertLayerColor = 0;     // not reset
   int16_t insertLayerLineType = 0;  // not reset
 
@@ -32,6 +33,18 @@ struct InsertTransform {
 // Sets every field but the two insert-layer values to its reset value and
 // clears the edge emitter's `chainOpen`.
 void resetInsertTransform(ConversionContext& ctx);
+
+// The column and row steps of an INSERT array turned as CAD programs lay a
+// rotated array out: the spacings (groups 44 and 45) along the INSERT's own
+// axes, turned by its rotation of `degrees` (group 50), then carried by the
+// enclosing transform `t` as a block's points are (each enclosing scale on
+// its axis, then the enclosing rotation; no offset).
+struct TurnedSteps {
+  float columnX = 0.0f, columnY = 0.0f;
+  float rowX = 0.0f, rowY = 0.0f;
+};
+TurnedSteps turnedArraySteps(const InsertTransform& t, float columnSpacing, float rowSpacing,
+                             float degrees);
 
 // Carries `count` points, their elevation `z` and the extrusion `thickness`
 // from block coordinates into drawing coordinates, in place. Always 1.

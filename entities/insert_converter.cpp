@@ -53,6 +53,19 @@ bool mayExpand(const InsertNesting& nesting, int32_t blockPosition) {
 float product(float a, float b) { return static_cast<float>(static_cast<double>(a) * b); }
 float sum(float a, float b) { return static_cast<float>(static_cast<double>(a) + b); }
 
+// Moves the transform from the end of a column to the start of the next: the
+// column step from the column's start, whose y every column along the x axis
+// shares; a turned array's columns start one column step apart in x and y.
+void nextColumn(InsertTransform& t, const InstanceArray& array) {
+  if (array.turned) {
+    t.offsetX = sum(t.columnStartX, array.columnStep);
+    t.offsetY = sum(t.columnStartY, array.columnStepY);
+    return;
+  }
+  t.offsetX = sum(t.offsetX, array.columnStep);
+  t.offsetY = t.columnStartY;
+}
+
 // A large array of a top-level INSERT goes in parts on several threads once
 // its first instance has shown what one instance costs.
 void expandInstances(ConversionContext& ctx, const InstanceArray& array) {
@@ -83,7 +96,10 @@ int16_t expandInstancesFrom(ConversionContext& ctx, const InstanceArray& array, 
   const bool topLevel = ctx.nesting.depth == 1;
   for (int column = static_cast<int>(first / array.rows); column < array.columns; ++column) {
     int row = column == first / array.rows ? static_cast<int>(first % array.rows) : 0;
-    if (row == 0) t.columnStartY = t.offsetY;
+    if (row == 0) {
+      t.columnStartY = t.offsetY;
+      if (array.turned) t.columnStartX = t.offsetX;
+    }
     for (; row < array.rows; ++row) {
       const int64_t instance = int64_t{column} * array.rows + row;
       if (instance >= end) {
@@ -111,9 +127,9 @@ int16_t expandInstancesFrom(ConversionContext& ctx, const InstanceArray& array, 
       // A structure fault ends this instance; the next one reads the block anew.
       dispatchEntities(ctx);
       t.offsetY = sum(t.offsetY, array.rowStep);
+      if (array.turned) t.offsetX = sum(t.offsetX, array.rowStepX);
     }
-    t.offsetX = sum(t.offsetX, array.columnStep);
-    t.offsetY = t.columnStartY;
+    nextColumn(t, array);
   }
   return 1;
 }
@@ -125,12 +141,19 @@ void placeAtInstance(ConversionContext& ctx, const InstanceArray& array, int64_t
   int64_t row = from % array.rows;
   if (to / array.rows != from / array.rows) {
     for (int64_t column = from / array.rows; column < to / array.rows; ++column) {
-      t.offsetX = sum(t.offsetX, array.columnStep);
+      nextColumn(t, array);
+      // The next column's start, as its first instance notes it.
+      if (array.turned) {
+        t.columnStartX = t.offsetX;
+        t.columnStartY = t.offsetY;
+      }
     }
-    t.offsetY = t.columnStartY;
     row = 0;
   }
-  for (; row < to % array.rows; ++row) t.offsetY = sum(t.offsetY, array.rowStep);
+  for (; row < to % array.rows; ++row) {
+    t.offsetY = sum(t.offsetY, array.rowStep);
+    if (array.turned) t.offsetX = sum(t.offsetX, array.rowStepX);
+  }
 }
 
 int16_t convertInsert(ConversionContext& ctx) {
@@ -148,11 +171,19 @@ int16_t convertInsert(ConversionContext& ctx) {
 
   // Taken now: every block header read for an instance overwrites group 70's
   // field with its own flags. The array runs along the drawing's axes, so
-  // the steps take the enclosing scales but no rotation.
-  const int16_t columns = e.columnCount;
-  const int16_t rows = e.rowCount;
-  const float columnStep = product(e.columnSpacing, t.scaleX);
-  const float rowStep = product(e.rowSpacing, t.scaleY);
+  // the steps take the enclosing scales but no rotation; with -M, as CAD
+  // programs lay it out, the steps turn with the INSERT's rotation and the
+  // enclosing one (an unrotated array stays on the axes, bit for bit).
+  InstanceArray array{0, e.columnCount, e.rowCount, product(e.columnSpacing, t.scaleX),
+                      product(e.rowSpacing, t.scaleY)};
+  if (ctx.run.modern && (e.startAngle != 0.0f || t.rotation != 0.0f)) {
+    const TurnedSteps steps = turnedArraySteps(t, e.columnSpacing, e.rowSpacing, e.startAngle);
+    array.turned = true;
+    array.columnStep = steps.columnX;
+    array.columnStepY = steps.columnY;
+    array.rowStepX = steps.rowX;
+    array.rowStep = steps.rowY;
+  }
 
   const SavedLevel saved = saveLevel(ctx);
 
@@ -182,7 +213,7 @@ int16_t convertInsert(ConversionContext& ctx) {
   InsertNesting& nesting = ctx.nesting;
   if (findBlock(ctx, e.name.view(), blockPosition) == 1 && mayExpand(nesting, blockPosition)) {
     nesting.expanding[nesting.depth++] = blockPosition;
-    const InstanceArray array{blockPosition, columns, rows, columnStep, rowStep};
+    array.blockPosition = blockPosition;
     expandInstances(ctx, array);
     --nesting.depth;
   }

@@ -17,13 +17,20 @@ struct ConversionContext;
 int16_t convertInsert(ConversionContext& ctx);
 
 // The instances of one INSERT: its block and its column/row array, the steps
-// already scaled. Instance i stands in column i / rows, row i % rows.
+// already scaled. Instance i stands in column i / rows, row i % rows. The
+// steps run along the drawing's axes (columnStep along x, rowStep along y),
+// or, in a turned array (-M, a rotated INSERT or one inside a rotated
+// instance), they are the vectors (columnStep, columnStepY) and
+// (rowStepX, rowStep).
 struct InstanceArray {
   int32_t blockPosition = 0;
   int16_t columns = 1;
   int16_t rows = 1;
   float columnStep = 0.0f;
   float rowStep = 0.0f;
+  bool turned = false;
+  float columnStepY = 0.0f;
+  float rowStepX = 0.0f;
   int64_t count() const { return columns > 0 && rows > 0 ? int64_t{columns} * rows : 0; }
 };
 
