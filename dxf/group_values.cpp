@@ -75,24 +75,20 @@ double decimalValue(std::string_view text) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     uint64_t mantissa = 0;
-    int digits = 0;
-    int fraction = -1;  // digits after the point, -1 before it
     const char* p = first;
-    for (; p < last; ++p) {
-      const char c = *p;
-      if (isDigit(c)) {
-        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-        ++digits;
-        if (fraction >= 0) ++fraction;
-      } else if (c == '.' && fraction < 0) {
-        fraction = 0;
-      } else {
-        break;
-      }
+    for (; p < last && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+    int digits = static_cast<int>(p - first);
+    int fraction = 0;  // digits after the point
+    if (p < last && *p == '.') {
+      const char* fractionStart = ++p;
+      for (; p < last && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+      fraction = static_cast<int>(p - fractionStart);
+      digits += fraction;
     }
+    // (More than 15 digits may wrap the mantissa; it is not used then.)
     const bool exponent = p < last && (*p == 'e' || *p == 'E');
     if (digits > 0 && digits <= 15 && !exponent) {
-      const double value = static_cast<double>(mantissa) / kPowers[fraction > 0 ? fraction : 0];
+      const double value = static_cast<double>(mantissa) / kPowers[fraction];
       return negative ? -value : value;
     }
   }

@@ -200,6 +200,27 @@ int16_t LineReader::readCodeLine(GroupText& scratch, bool lfEndsLine) {
   const char* first;
   const char* end;
   if (bytesInPage(first, end)) {
+    // The form writers use: three places of spaces and digits, the code
+    // right-aligned, then the line end.
+    if (end - first >= 5) {
+      const int ending = first[3] == '\r' && first[4] == '\n' ? 5
+                         : first[3] == '\n' && lfEndsLine      ? 4
+                                                                : 0;
+      const unsigned d0 = static_cast<unsigned char>(first[0]) - unsigned{'0'};
+      const unsigned d1 = static_cast<unsigned char>(first[1]) - unsigned{'0'};
+      const unsigned d2 = static_cast<unsigned char>(first[2]) - unsigned{'0'};
+      if (ending != 0 && d2 <= 9) {
+        int32_t value = -1;
+        if (first[0] == ' ' && first[1] == ' ') value = static_cast<int32_t>(d2);
+        else if (first[0] == ' ' && d1 <= 9) value = static_cast<int32_t>(d1 * 10 + d2);
+        else if (d0 <= 9 && d1 <= 9) value = static_cast<int32_t>(d0 * 100 + d1 * 10 + d2);
+        if (value >= 0) {
+          if (ending == 4) sawBareLf_ = true;
+          lineEnded(ending);
+          return static_cast<int16_t>(value);
+        }
+      }
+    }
     const char* p = first;
     while (p < end && *p == ' ') ++p;
     const bool negative = p < end && *p == '-';

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "app/conversion_context.h"
 #include "orv/edge_records.h"
@@ -27,19 +28,32 @@ int16_t tessellateArcDegrees(ConversionContext& ctx, double cx, double cy, doubl
   // The angles are compared bit for bit: -0 equals 0 but has a sine of its
   // own.
   ArcAngleCache& cache = ctx.arcAngles;
-  if (!cache.valid || std::bit_cast<uint64_t>(cache.a0) != std::bit_cast<uint64_t>(a0) ||
-      std::bit_cast<uint64_t>(cache.a1) != std::bit_cast<uint64_t>(a1) || cache.segments != n ||
-      n > 36) {
+  const uint64_t startBits = std::bit_cast<uint64_t>(a0);
+  const uint64_t endBits = std::bit_cast<uint64_t>(a1);
+  if (!cache.valid || std::bit_cast<uint64_t>(cache.a0) != startBits ||
+      std::bit_cast<uint64_t>(cache.a1) != endBits || cache.segments != n || n > 36) {
     cache.valid = n <= 36;
     cache.a0 = a0;
     cache.a1 = a1;
     cache.segments = n;
-    cache.cosines[0] = static_cast<float>(std::cos(a0));
-    cache.sines[0] = static_cast<float>(std::sin(a0));
-    for (int16_t i = 1; i <= n && i <= 36; ++i) {
-      const double angle = static_cast<float>(a0 + i * d / n);
-      cache.cosines[i] = static_cast<float>(std::cos(angle));
-      cache.sines[i] = static_cast<float>(std::sin(angle));
+    const bool keepable = n >= 1 && n <= 36;
+    ArcAngleCache::Kept* kept = keepable ? &cache.place(startBits, endBits, n, false) : nullptr;
+    if (kept != nullptr && ArcAngleCache::holds(*kept, startBits, endBits, n, false)) {
+      std::memcpy(cache.cosines, kept->cosines, sizeof cache.cosines);
+      std::memcpy(cache.sines, kept->sines, sizeof cache.sines);
+    } else {
+      cache.cosines[0] = static_cast<float>(std::cos(a0));
+      cache.sines[0] = static_cast<float>(std::sin(a0));
+      for (int16_t i = 1; i <= n && i <= 36; ++i) {
+        const double angle = static_cast<float>(a0 + i * d / n);
+        cache.cosines[i] = static_cast<float>(std::cos(angle));
+        cache.sines[i] = static_cast<float>(std::sin(angle));
+      }
+      if (kept != nullptr) {
+        *kept = ArcAngleCache::Kept{startBits, endBits, n, false, true, {}, {}};
+        std::memcpy(kept->cosines, cache.cosines, sizeof cache.cosines);
+        std::memcpy(kept->sines, cache.sines, sizeof cache.sines);
+      }
     }
   }
 
@@ -67,16 +81,45 @@ int16_t tessellateArcRadians(ConversionContext& ctx, double cx, double cy, doubl
   const double d = angles[1] - angles[0];
   const int16_t n = ctx.run.circleSegments;
 
+  // The steps between the two ends, as kept for these angles or computed now.
+  const uint64_t startBits = std::bit_cast<uint64_t>(angles[0]);
+  const uint64_t endBits = std::bit_cast<uint64_t>(angles[1]);
+  const bool keepable = n >= 2 && n <= 37;
+  ArcAngleCache::Kept* kept =
+      keepable ? &ctx.arcAngles.place(startBits, endBits, n, true) : nullptr;
+  if (kept != nullptr && !ArcAngleCache::holds(*kept, startBits, endBits, n, true)) {
+    kept->valid = false;
+    for (int16_t i = 1; i < n; ++i) {
+      const double angle = angles[0] + i * d / n;
+      kept->cosines[i] = static_cast<float>(std::cos(angle));
+      kept->sines[i] = static_cast<float>(std::sin(angle));
+    }
+    kept->start = startBits;
+    kept->end = endBits;
+    kept->segments = n;
+    kept->radians = true;
+    kept->valid = true;
+  }
+
   float xs[2];
   float ys[2];
   xs[1] = static_cast<float>(cx + radius * cosStart);
   ys[1] = static_cast<float>(cy + radius * sinStart);
   for (int16_t i = 1; i < n; ++i) {
-    const double angle = angles[0] + i * d / n;
+    float cosine;
+    float sine;
+    if (kept != nullptr) {
+      cosine = kept->cosines[i];
+      sine = kept->sines[i];
+    } else {
+      const double angle = angles[0] + i * d / n;
+      cosine = static_cast<float>(std::cos(angle));
+      sine = static_cast<float>(std::sin(angle));
+    }
     xs[0] = xs[1];
     ys[0] = ys[1];
-    xs[1] = static_cast<float>(cx + radius * static_cast<float>(std::cos(angle)));
-    ys[1] = static_cast<float>(cy + radius * static_cast<float>(std::sin(angle)));
+    xs[1] = static_cast<float>(cx + radius * cosine);
+    ys[1] = static_cast<float>(cy + radius * sine);
     emitEdge(ctx, xs, ys, color, lineType, elevation, thickness, 1);
   }
   xs[0] = xs[1];

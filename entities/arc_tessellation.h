@@ -10,6 +10,9 @@ struct ConversionContext;
 // The single-precision cosines and sines of the last degree arc's angles:
 // every CIRCLE (and every arc with the same angles) cuts the same angles, so
 // they are computed once. Holds exactly what std::cos and std::sin give.
+// Besides, the steps of earlier arcs, degree and radian arcs alike, are kept
+// by their angles (compared bit for bit): the arcs of a block come again at
+// every instance of it.
 struct ArcAngleCache {
   double a0 = 0.0;
   double a1 = 0.0;
@@ -17,6 +20,30 @@ struct ArcAngleCache {
   bool valid = false;
   float cosines[37] = {};
   float sines[37] = {};
+
+  struct Kept {
+    uint64_t start = 0;  // the bits of the start and end angles
+    uint64_t end = 0;
+    int16_t segments = 0;
+    bool radians = false;
+    bool valid = false;
+    float cosines[37];
+    float sines[37];
+  };
+  static constexpr int kKeptBits = 6;
+  Kept kept[1 << kKeptBits];
+
+  // The place of an arc's steps among the kept ones (a hash of its key).
+  Kept& place(uint64_t start, uint64_t end, int16_t steps, bool radians) {
+    uint64_t h = start * 0x9E3779B97F4A7C15ull ^ end * 0xC2B2AE3D27D4EB4Full ^
+                 (static_cast<uint64_t>(static_cast<uint16_t>(steps)) << 1) ^ (radians ? 1u : 0u);
+    h ^= h >> 29;
+    return kept[(h * 0xBF58476D1CE4E5B9ull) >> (64 - kKeptBits)];
+  }
+  static bool holds(const Kept& k, uint64_t start, uint64_t end, int16_t steps, bool radians) {
+    return k.valid && k.start == start && k.end == end && k.segments == steps &&
+           k.radians == radians;
+  }
 };
 
 // Angles in degrees; angles[1] is raised by 360 in place when start >= end.
