@@ -194,6 +194,19 @@ def written_layer_names(doc, msp):
     msp.add_line((0, 0), (400, 400), dxfattribs={"layer": "hidden"})
 
 
+def written_colours(doc, msp):
+    doc.layers.add("Red", color=1)
+    doc.layers.add("Green", color=3)
+    block(doc, "MARK", lambda b: (
+        b.add_line((0, 0), (40, 0), dxfattribs={"color": 0}),
+        b.add_circle((20, 15), 10),
+        b.add_arc((20, 15), 14, 0, 180, dxfattribs={"color": 5}),
+        b.add_line((0, 30), (40, 30), dxfattribs={"layer": "Green"})))
+    msp.add_blockref("MARK", (0, 0), dxfattribs={"layer": "Red", "color": 4})
+    msp.add_blockref("MARK", (60, 0), dxfattribs={"layer": "green"})
+    msp.add_line((0, -10), (100, -10), dxfattribs={"color": 6})
+
+
 WRITTEN = [
     ("line", "two lines", written_line),
     ("circle", "two circles", written_circle),
@@ -212,6 +225,8 @@ WRITTEN = [
     ("far-from-origin", "a part drawn at (50000, 80000), with its extents",
      written_far_from_origin),
     ("stale-extents", "header extents smaller than the geometry", written_stale_extents),
+    ("colours", "BYBLOCK, BYLAYER and layer 0 inside block references on coloured layers",
+     written_colours),
     ("layer-names", "layer names in other letter cases, a layer that is off",
      written_layer_names),
 ]

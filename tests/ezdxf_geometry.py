@@ -4,7 +4,9 @@ A piece is a polyline of (x, y) points in drawing units (world coordinates, bloc
 expanded) with `chord`, how far the converter's own tessellation of it may stray from the true
 curve at -C n segments of a full circle, and `halo`, how far the converter draws beside the
 polyline on purpose (half the width of a wide polyline). A POINT is a piece of one point whose
-halo is its marker's reach (markers are sized in ORV units).
+halo is its marker's reach (markers are sized in ORV units). `colour` is the colour code its
+records should carry, BYLAYER and BYBLOCK resolved as CAD programs do (layer "0" inside a block
+takes the layer of the reference).
 
 Drawn: the entity types the converter draws with -M; paper space, layers that are off or frozen
 and every other entity type are left out, as the converter leaves them.
@@ -26,6 +28,7 @@ class Piece:
         self.halo = halo  # drawing units
         self.halo_orv = halo_orv  # ORV units
         self.kind = kind
+        self.colour = 13  # the colour code of its ORV records
 
 
 def sagitta(radius, segments):
@@ -124,19 +127,42 @@ def hidden_layers(doc):
     return {layer.dxf.name.upper() for layer in doc.layers if layer.is_off() or layer.is_frozen()}
 
 
-def expanded(entities, hidden):
-    """The drawn entities, block references replaced by their (nested) contents."""
+def orv_colour(colour):
+    """The colour code of ORV records: DXF colours 1 to 7 give 7 to 13, all others 13."""
+    return colour + 6 if 1 <= colour <= 7 else 13
+
+
+class Placement:
+    """What a block reference hands its contents: its layer, for their layer "0", and its
+    colour, for their BYBLOCK."""
+
+    def __init__(self, layer=None, colour=7):
+        self.layer = layer
+        self.colour = colour
+
+
+def expanded(doc, entities, hidden, placement=Placement()):
+    """(entity, resolved DXF colour) of the drawn entities, block references replaced by
+    their (nested) contents."""
     for e in entities:
-        if e.dxf.get("layer", "0").upper() in hidden:
+        layer = e.dxf.get("layer", "0")
+        if placement.layer is not None and layer == "0":
+            layer = placement.layer
+        if layer.upper() in hidden:
             continue
+        colour = e.dxf.get("color", 256)
+        if colour == 0:
+            colour = placement.colour
+        elif colour == 256:
+            colour = abs(doc.layers.get(layer).dxf.color) if doc.layers.has_entry(layer) else 7
         kind = e.dxftype()
         if kind == "INSERT":
-            if e.mcount > 1:
-                yield from expanded(e.multi_insert(), hidden)
-            else:
-                yield from expanded(e.virtual_entities(), hidden)
+            inner = Placement(layer, colour)
+            parts = e.multi_insert() if e.mcount > 1 else [e]
+            for part in parts:
+                yield from expanded(doc, part.virtual_entities(), hidden, inner)
         elif kind in DRAWN:
-            yield e
+            yield e, colour
 
 
 def pieces_of(entity, distance, segments, point_size):
@@ -186,12 +212,17 @@ def read_pieces(path, segments):
     """The pieces of the drawing in `path`, flattened to within a 20,000th of its size."""
     doc = ezdxf.readfile(path)
     hidden = hidden_layers(doc)
-    entities = list(expanded(doc.modelspace(), hidden))
+    drawn = list(expanded(doc, doc.modelspace(), hidden))
+    entities = [e for e, _ in drawn]
     point_size = doc.header.get("$PDSIZE", 0.0)
     point_size = point_size if point_size > 0 else 10.0
     box = ezbbox.extents(entities)
     if not box.has_data:
         return []
     size = max(box.size.x, box.size.y, 1e-9)
-    pieces = (p for e in entities for p in pieces_of(e, size / 20000.0, segments, point_size))
+    pieces = []
+    for e, colour in drawn:
+        for p in pieces_of(e, size / 20000.0, segments, point_size):
+            p.colour = orv_colour(colour)
+            pieces.append(p)
     return [p for p in pieces if p.points]

@@ -8,7 +8,8 @@ pieces. Then, in ORV units:
 - every ORV vertex lies within `near` (2 units: the rounding and the fit) of a piece;
 - every point of every piece lies within `near` plus the piece's chord error of an ORV edge
   or vertex: nothing is missing;
-- the two bounding boxes agree within `near` plus the largest chord error.
+- the two bounding boxes agree within `near` plus the largest chord error;
+- every ORV vertex carries the colour code of a piece it lies on.
 
 A piece's halo (a marker's reach, half a polyline's width) widens both tests for that piece.
 A piece less than a unit wide and high may round to a point, which the converter drops: it need
@@ -36,6 +37,15 @@ class SegmentGrid:
             for cx in range(math.floor(min(x0, x1) / CELL), math.floor(max(x0, x1) / CELL) + 1):
                 for cy in range(math.floor(min(y0, y1) / CELL), math.floor(max(y0, y1) / CELL) + 1):
                     self.cells.setdefault((cx, cy), []).append(segment)
+
+    def within(self, px, py, reach):
+        """(distance, item) of the segments that pass within `reach` of the point."""
+        k = int(reach / CELL) + 1
+        cx, cy = math.floor(px / CELL), math.floor(py / CELL)
+        found = ((point_segment_distance(px, py, *segment[:4])[0], segment[4])
+                 for i in range(cx - k, cx + k + 1) for j in range(cy - k, cy + k + 1)
+                 for segment in self.cells.get((i, j), ()))
+        return [(d, item) for d, item in found if d <= reach]
 
     def nearest(self, px, py, reach):
         """(distance, nearest point, item) of the nearest segment within about `reach`, or
@@ -144,6 +154,21 @@ class Comparison:
                                          (vx, vy, d))
         if self.strays > 5:
             self.failures.append("... %d ORV vertices away from the drawing" % self.strays)
+
+        # Where pieces of several colours meet, a vertex may carry any of them.
+        self.miscoloured = 0
+        widest_halo = max(scale * p.halo + p.halo_orv for p in pieces)
+        for vx, vy, colour in orv.coloured_points():
+            near_pieces = [p for d, p in grid.within(vx, vy, near + widest_halo)
+                           if d <= near + scale * p.halo + p.halo_orv]
+            if near_pieces and colour not in {p.colour for p in near_pieces}:
+                self.miscoloured += 1
+                if self.miscoloured <= 5:
+                    self.failures.append("ORV vertex (%d, %d) has the colour code %d, the %s there %s" %
+                                         (vx, vy, colour, near_pieces[0].kind,
+                                          sorted({p.colour for p in near_pieces})))
+        if self.miscoloured > 5:
+            self.failures.append("... %d ORV vertices in another colour" % self.miscoloured)
 
         orv_grid = SegmentGrid([(x0, y0, x1, y1, None) for x0, y0, x1, y1 in edges] +
                                [(x, y, x, y, None) for x, y in vertices])

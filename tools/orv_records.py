@@ -51,13 +51,17 @@ class OrvFile:
     def points(self):
         """The (x, y) of every chain vertex and face corner; extrusion and normal records,
         which hold no position, are left out."""
+        return [(x, y) for x, y, _colour in self.coloured_points()]
+
+    def coloured_points(self):
+        """The (x, y, colour code) of every chain vertex and face corner."""
         out = []
         face_corners = []
-        for x, _height, y, kind, _attribute in self.records:
+        for x, _height, y, kind, attribute in self.records:
             if kind in (CHAIN_START, CHAIN_CONTINUE, CHAIN_END):
-                out.append((x, y))
+                out.append((x, y, attribute & 15))
             elif kind in (FACE_FIRST, FACE_NEXT):
-                face_corners.append((x, y))
+                face_corners.append((x, y, attribute & 15))
             elif kind == FACE_NORMAL:
                 # The last FaceNext before the normal is the extrusion record.
                 out.extend(face_corners[:-1])
