@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/conversion_fixture.h"
 #include "tests/process_runner.h"
 #include "tools/orv_model.h"
 #include "tools/orv_reader.h"
@@ -108,6 +111,30 @@ TEST_F(GardenExample, ThePathIsTwoSplines) {
     EXPECT_EQ(c.points.back().x, 2500);
     EXPECT_EQ(c.points.back().y, 825 + 100 * i);
     EXPECT_GT(c.points.size(), 10u);
+  }
+}
+
+// Cut after any line of its entities, the drawing fails where its input
+// ends: a hatch or spline reads its whole entity before it draws, so what was
+// written is what the whole drawing writes up to that entity.
+TEST(GardenExampleCut, EveryLineCutFailsWithAPrefixOfTheOutput) {
+  std::ifstream in(kGarden, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string dxf = text.str();
+  RunSetup modern;
+  modern.modern = true;
+  const ConvertedText whole = convertText(dxf, modern);
+  ASSERT_TRUE(whole.outcome.completed);
+  const size_t from = dxf.find("\nENTITIES\n");
+  const size_t to = dxf.find("\nOBJECTS\n");
+  ASSERT_NE(from, std::string::npos);
+  for (size_t cut = dxf.find('\n', from + 1); cut < to; cut = dxf.find('\n', cut + 1)) {
+    SCOPED_TRACE(cut);
+    const ConvertedText part = convertText(dxf.substr(0, cut + 1), modern);
+    ASSERT_FALSE(part.outcome.completed);
+    ASSERT_EQ(part.errorCode, ErrorCode::InputReadFailed);
+    ASSERT_EQ(part.orv, whole.orv.substr(0, part.orv.size()));
   }
 }
 
