@@ -61,21 +61,17 @@ LoopEnd convertOnce(ConversionContext& ctx, const ConversionSettings& settings, 
 // Whether the conversion on the header's extents drops an edge or face that
 // measured extents would keep: converts the drawing once more without
 // writing. Asked when the output failed before anything was dropped, so that
-// the ORV file keeps what the conversion it would hold wrote. A stop asked
-// for ends the conversion; any other failure there is the one already met.
+// the ORV file keeps what the conversion it would hold wrote. A failure or a
+// stop (ESC, Ctrl-C, the work budget) before a drop leaves the output's
+// failure standing: the conversion ends with it.
 bool dropsOnHeaderExtents(ConversionContext& ctx, const ConversionSettings& settings) {
-  std::optional<FailureReport> stop;
-  {
-    SidePass pass(ctx);
-    try {
-      int16_t result = 1;
-      convertOnce(pass.context(), settings, false, result);
-    } catch (const ConversionError& error) {
-      if (error.report().measureAgain) return true;
-      if (error.report().code == ErrorCode::UserAbort) stop = error.report();
-    }
+  SidePass pass(ctx);
+  try {
+    int16_t result = 1;
+    convertOnce(pass.context(), settings, false, result);
+  } catch (const ConversionError& error) {
+    return error.report().measureAgain;
   }
-  if (stop) fatal(ctx, *stop);
   return false;
 }
 
@@ -137,9 +133,14 @@ ConversionOutcome convert(ConversionContext& ctx, const ConversionSettings& sett
   // that fails first stands only when that conversion would drop nothing.
   bool measure = false;
   std::optional<FailureReport> outputFailure;
+  const int64_t groupsBefore = ctx.groupsRead;
   for (;;) {
     try {
       if (outputFailure) {
+        // The look repeats the first conversion from its start: it takes the
+        // work budget that conversion took, so the budget ends a run where
+        // it ends the run of an output that does not fail.
+        ctx.groupsRead = groupsBefore;
         if (!dropsOnHeaderExtents(ctx, settings)) fatal(ctx, *outputFailure);
         measure = true;
       }

@@ -117,6 +117,29 @@ TEST(RemeasuredConversion, ConvertsOnceWhenNothingLeavesThePlan) {
   EXPECT_EQ(counted.console.substr(counted.console.size() - last.size()), last);
 }
 
+// -T counts on through every pass: the search for the extents, the first
+// conversion up to the edge it gives up at, the measure and the second
+// conversion; the count is never started again.
+TEST(RemeasuredConversion, TheTraceCountsOnThroughEveryPass) {
+  const Groups entities = lines(line(0.0, 0.0, 6000.0, 0.0));
+  RunSetup traced = modernAuto();
+  traced.traceFlag = true;
+  const ConvertedText run = converted(entities, 1000.0, traced);
+  EXPECT_EQ(run.orv, converted(entities, 0.0).orv);
+  int64_t counted = 0;
+  size_t from = 0;
+  for (size_t end = run.console.find('\r'); end != std::string::npos;
+       from = end + 1, end = run.console.find('\r', from)) {
+    ASSERT_EQ(std::stoll(run.console.substr(from, end - from)), counted + 1);
+    ++counted;
+  }
+  EXPECT_EQ(from, run.console.size());
+  const int64_t groups = static_cast<int64_t>(modernDrawing(entities, {{"0", 7}}, kBlocks, 1000.0).size() / 2);
+  // The far line is the last entity: the first conversion reads nearly all.
+  EXPECT_GT(counted, 3 * groups - 30);
+  EXPECT_LT(counted, 4 * groups);
+}
+
 // -A and -Z choose the scale: what falls outside the ORV range is dropped as
 // always, and the drawing converts once.
 TEST(RemeasuredConversion, AGivenAreaOrZoomConvertsOnce) {
