@@ -4,6 +4,7 @@
 #include "dxf/group_values.h"
 #include "entities/entity_reader.h"
 #include "entities/mesh_store.h"
+#include "orv/drawing_origin.h"
 
 namespace tarnovex {
 
@@ -66,8 +67,11 @@ class MeshGroups : public GroupTaker {
   enum class Phase { Before, Vertices, Faces, After };
 
   void takeCoordinate(ConversionContext& ctx, int16_t code, const GroupText& value) {
-    const float v =
-        static_cast<float>(decimalValue(value.view()) * static_cast<double>(ctx.scale.unitFactor));
+    // x and y are places in the drawing, z a height.
+    const double read = decimalValue(value.view());
+    const float v = code == 10   ? drawingX(ctx, read)
+                    : code == 20 ? drawingY(ctx, read)
+                                 : static_cast<float>(read * static_cast<double>(ctx.scale.unitFactor));
     if (code == 10) {
       keepPending(ctx);
       pending_ = {v, 0.0f, 0.0f};

@@ -42,7 +42,7 @@ Groups blocks() {
 // entities (whose x in their plane is the drawing's -x), a wide closed
 // LWPOLYLINE with a bulge, a POLYLINE with vertices, an array of a block
 // with a nested block, a mirrored block reference, an ELLIPSE (its major axis
-// is relative to its centre), a POINT, a TRACE, hatches and a spline.
+// is relative to its centre), a POINT, a TRACE, hatches, a spline and a mesh.
 Groups entitiesAt(double dx, double dy) {
   auto x = [dx](double v) { return num(v + dx); };
   auto y = [dy](double v) { return num(v + dy); };
@@ -116,6 +116,11 @@ Groups entitiesAt(double dx, double dy) {
                     "3", "74", "0", "40", "0.0", "40", "0.0", "40", "0.0", "40", "1.0", "40", "1.0",
                     "40", "1.0", "10", x(-200), "20", y(-450), "30", "0.0", "10", x(-150), "20",
                     y(-350), "30", "0.0", "10", x(-100), "20", y(-450), "30", "0.0"}),
+      modernEntity("MESH", "0", "AcDbSubDMesh",
+                   {"71", "2", "72", "0", "91", "0", "92", "3", "10", x(-900), "20", y(-450), "30",
+                    "0.0", "10", x(-850), "20", y(-450), "30", "5.0", "10", x(-875), "20", y(-400),
+                    "30", "0.0", "93", "4", "90", "3", "90", "0", "90", "1", "90", "2", "94", "0",
+                    "95", "0", "90", "0"}),
   });
 }
 
