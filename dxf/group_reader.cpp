@@ -19,19 +19,27 @@ inline int16_t handOut(ConversionContext& ctx, const GroupMemo::Entry& memo, int
   return memo.code;
 }
 
-inline int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
+// What is done at some groups only: the counter of -T, the work budget and,
+// every 4096 groups, a look for Ctrl-C. Kept out of the way of the reading.
+void watchGroup(ConversionContext& ctx) {
   if (ctx.run.traceFlag) {
     ++ctx.groupCounter;
     char line[32];
     int n = std::snprintf(line, sizeof line, "%10ld\r", static_cast<long>(ctx.groupCounter));
     ctx.console->print(std::string_view(line, static_cast<size_t>(n)));
   }
-  ++ctx.groupsRead;
   if (ctx.run.groupBudget > 0 && ctx.groupsRead > ctx.run.groupBudget) {
     fatal(ctx, ErrorCode::UserAbort, "the work budget of the conversion is used up");
   }
   if ((ctx.groupsRead & 4095) == 0 && ctx.console->interrupted()) {
     fatal(ctx, ErrorCode::UserAbort, "the conversion was interrupted");
+  }
+}
+
+inline int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
+  ++ctx.groupsRead;
+  if (ctx.run.traceFlag || ctx.run.groupBudget > 0 || (ctx.groupsRead & 4095) == 0) {
+    watchGroup(ctx);
   }
   const int64_t position = ctx.input.position();
   // Inside block instances the same groups come again and again.
@@ -70,11 +78,12 @@ inline int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
 }  // namespace
 
 int16_t readGroup(ConversionContext& ctx, GroupText& value) {
-  int16_t code = readOneGroup(ctx, value);
   // Current writers put comments (group 999) anywhere, even before the first
   // section; -M passes over them.
-  while (code == 999 && ctx.run.modern) code = readOneGroup(ctx, value);
-  return code;
+  for (;;) {
+    const int16_t code = readOneGroup(ctx, value);
+    if (code != 999 || !ctx.run.modern) return code;
+  }
 }
 
 void skipToGroup(ConversionContext& ctx, int16_t code, std::string_view text) {
