@@ -27,8 +27,10 @@ bool CurveChain::sameOrvPoint(float x, float y) const {
 }
 
 void CurveChain::add(double x, double y) {
-  const float fx = static_cast<float>(style_.mirrored ? -x : x);
-  const float fy = static_cast<float>(y);
+  addStored(static_cast<float>(style_.mirrored ? -x : x), static_cast<float>(y));
+}
+
+void CurveChain::addStored(float fx, float fy) {
   if (!started_) {
     started_ = true;
     firstX_ = lastX_ = fx;
@@ -52,12 +54,7 @@ void CurveChain::add(double x, double y) {
 }
 
 void CurveChain::close() {
-  if (started_) {
-    const bool mirrored = style_.mirrored;
-    style_.mirrored = false;  // the first point is stored mirrored already
-    add(firstX_, firstY_);
-    style_.mirrored = mirrored;
-  }
+  if (started_) addStored(firstX_, firstY_);
   end();
 }
 

@@ -36,6 +36,8 @@ class CurveChain : public CurvePoints {
 
  private:
   bool sameOrvPoint(float x, float y) const;
+  // The next point as it is stored (mirrored already).
+  void addStored(float x, float y);
 
   ConversionContext& ctx_;
   ChainStyle style_;

@@ -140,6 +140,15 @@ def written_hatch(doc, msp):
     p.add_ellipse((700, 50), major_axis=(100, 0), ratio=0.3, start_angle=0, end_angle=180,
                   ccw=False)
     p.add_line((800, 50), (600, 50))
+    # Partial elliptic arcs of turned axes both ways, closed by a line.
+    for i, ccw in enumerate((True, False)):
+        p = msp.add_hatch(color=i + 1).paths.add_edge_path()
+        e = p.add_ellipse((700 + 150 * i, 250), major_axis=(60, 20 - 60 * i), ratio=0.4,
+                          start_angle=30, end_angle=120, ccw=ccw)
+        ends = (e.construction_tool().start_point, e.construction_tool().end_point)
+        if not ccw:
+            ends = ends[::-1]
+        p.add_line((ends[1].x, ends[1].y), (ends[0].x, ends[0].y))
     p = msp.add_hatch(color=4).paths.add_edge_path()
     p.add_spline(fit_points=[(0, 200), (50, 260), (100, 200), (150, 250)])
     p.add_line((150, 250), (0, 200))
