@@ -122,6 +122,18 @@ def written_nested_array(doc, msp):
     ref.dxf.row_spacing = 60
 
 
+def written_rotated_arrays(doc, msp):
+    block(doc, "SYMBOL", symbol)
+    steps = {"column_count": 3, "row_count": 2, "column_spacing": 80, "row_spacing": 50}
+    msp.add_blockref("SYMBOL", (10, 10), dxfattribs=dict(rotation=30, **steps))
+    steps = {"column_count": 2, "row_count": 2, "column_spacing": 60, "row_spacing": 40}
+    block(doc, "TURNED", lambda b: b.add_blockref("SYMBOL", (0, 0), dxfattribs=dict(
+        rotation=-20, **steps)))
+    block(doc, "STRAIGHT", lambda b: b.add_blockref("SYMBOL", (0, 0), dxfattribs=steps))
+    msp.add_blockref("TURNED", (400, 0), dxfattribs={"rotation": 45, "xscale": 0.5, "yscale": 0.5})
+    msp.add_blockref("STRAIGHT", (-100, 300), dxfattribs={"rotation": 10, "xscale": -1})
+
+
 def written_hatch(doc, msp):
     h = msp.add_hatch(color=1)
     h.paths.add_polyline_path([(0, 0, 0), (100, 0, 0.5), (100, 60, -1), (0, 60, 0.2)],
@@ -228,6 +240,8 @@ WRITTEN = [
     ("3dface", "a 3DFACE in space and a triangle with an invisible edge", written_3dface),
     ("insert", "block references rotated, scaled unevenly and mirrored", written_insert),
     ("nested-array", "an array of a block of two block references", written_nested_array),
+    ("rotated-arrays", "a rotated array; arrays in rotated, scaled and mirrored block references",
+     written_rotated_arrays),
     ("hatch", "HATCH polyline paths with bulges, edge paths of every edge kind, mirrored",
      written_hatch),
     ("spline", "SPLINE through fit points, open, rational and closed", written_spline),

@@ -141,6 +141,23 @@ class Placement:
         self.colour = colour
 
 
+def contents(ref):
+    """The entities of the block that `ref` places, in world coordinates. ezdxf moves a
+    nested array reference as a whole and then lays out its array unscaled and unmirrored;
+    nested references are therefore taken from the block itself, their arrays laid out there,
+    and each instance moved on its own."""
+    for entity in ref.virtual_entities():
+        if entity.dxftype() != "INSERT":
+            yield entity
+    block = ref.block()
+    if block is None:
+        return
+    m = ref.matrix44()
+    for nested in block.query("INSERT"):
+        for instance in nested.multi_insert() if nested.mcount > 1 else [nested.copy()]:
+            yield instance.transform(m)
+
+
 def expanded(doc, entities, hidden, placement=Placement()):
     """(entity, resolved DXF colour) of the drawn entities, block references replaced by
     their (nested) contents."""
@@ -158,9 +175,8 @@ def expanded(doc, entities, hidden, placement=Placement()):
         kind = e.dxftype()
         if kind == "INSERT":
             inner = Placement(layer, colour)
-            parts = e.multi_insert() if e.mcount > 1 else [e]
-            for part in parts:
-                yield from expanded(doc, part.virtual_entities(), hidden, inner)
+            for instance in e.multi_insert() if e.mcount > 1 else [e]:
+                yield from expanded(doc, contents(instance), hidden, inner)
         elif kind in DRAWN:
             yield e, colour
 
