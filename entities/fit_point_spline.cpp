@@ -61,6 +61,8 @@ void interpolateFitPoints(const std::vector<ControlPoint>& fit, const FitTangent
   curve.points.clear();
   std::vector<Vec> p;
   for (const ControlPoint& f : fit) {
+    // A point beyond every number has no chord to the next.
+    if (!std::isfinite(f.x) || !std::isfinite(f.y) || !std::isfinite(f.z)) continue;
     const Vec v{f.x, f.y, f.z};
     if (p.empty() || length(v - p.back()) > 0.0) p.push_back(v);
   }

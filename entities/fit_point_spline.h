@@ -17,7 +17,7 @@ struct FitTangents {
 };
 
 // Fills `curve` with the C2 cubic through the fit points (repeated points
-// taken once), parametrised by chord length, with the given end tangents or,
+// taken once, points that are not finite left out), parametrised by chord length, with the given end tangents or,
 // without them, the tangents estimated from five points at each end. The
 // curve comes as Bezier pieces: a cubic B-spline whose inner knots are triple.
 // Fewer than two distinct points leave the curve without points.

@@ -175,6 +175,10 @@ TEST(FitPointSpline, RepeatedAndTooFewPoints) {
   ASSERT_EQ(b.points.size(), 4u);
   EXPECT_NEAR(bsplinePoint(b, 10.0).x, 10.0, 1e-12);
   EXPECT_NEAR(bsplinePoint(b, 10.0).y, 0.0, 1e-12);
+  // A point at infinity is left out: the rest make the line.
+  interpolateFitPoints({{0, 0}, {INFINITY, 0}, {30, 0}}, {}, b);
+  ASSERT_EQ(bsplineFault(b), "");
+  EXPECT_EQ(b.points.size(), 4u);
 }
 
 }  // namespace
