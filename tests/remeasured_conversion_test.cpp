@@ -270,6 +270,36 @@ TEST(RemeasuredConversion, InPartsAsOnOneThread) {
   }
 }
 
+// The instances of a large array go in parts too: instances far along it
+// leave the range of the header's extents in a part converted ahead.
+TEST(RemeasuredConversion, ArrayInPartsAsOnOneThread) {
+  const Groups blocks = modernBlock("CELL", joined({line(0.0, 0.0, 5.0, 5.0), line(5.0, 0.0, 0.0, 5.0),
+                                                    line(0.0, 0.0, 5.0, 0.0), line(0.0, 5.0, 5.0, 5.0)}));
+  const Groups entities = joined(
+      {line(0.0, 0.0, 100.0, 100.0),
+       modernEntity("INSERT", "0", "AcDbBlockReference",
+                    {"2", "CELL", "10", "0.0", "20", "0.0", "30", "0.0", "70", "70", "71", "30", "44",
+                     "20.0", "45", "20.0"})});
+  auto run = [&](double extent, int16_t threads) {
+    RunSetup setup = modernAuto();
+    setup.threads = threads;
+    setup.chunkBytes = 200;
+    const ConvertedText converted =
+        convertText(lfText(modernDrawing(entities, {{"0", 7}}, blocks, extent)), setup);
+    EXPECT_TRUE(converted.outcome.completed) << diagnostic(converted.outcome, "in.dxf");
+    return converted.orv;
+  };
+  // On the extents 200 the factor is 12.5: the columns from x = 1000 on
+  // leave the range.
+  const std::string one = run(200.0, 1);
+  EXPECT_EQ(one, run(0.0, 1));
+  ASSERT_GT(one.size(), 70u * 30 * 4 * 16);
+  for (const int16_t threads : {int16_t{2}, int16_t{4}}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    EXPECT_TRUE(run(200.0, threads) == one);
+  }
+}
+
 // The program prints the run summary once, and the ORV file holds only the
 // second conversion, on one thread or several.
 TEST(RemeasuredConversion, TheProgramWritesTheSecondConversionOnly) {
