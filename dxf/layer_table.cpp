@@ -10,6 +10,9 @@ namespace tarnovex {
 
 namespace {
 
+// An ASCII small letter as a capital; every other byte as it is.
+char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
+
 // The values of one layer entry while it is read; they carry over from one
 // entry to the next within a table.
 struct LayerEntry {
@@ -110,10 +113,7 @@ int16_t lineTypeCode(std::string_view name, bool ignoreCase) {
     // capitals. A longer name is none of them.
     char capitals[8];
     if (name.size() > sizeof capitals) return 0;
-    for (size_t i = 0; i < name.size(); ++i) {
-      const char c = name[i];
-      capitals[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-    }
+    for (size_t i = 0; i < name.size(); ++i) capitals[i] = capital(name[i]);
     return lineTypeCode(std::string_view(capitals, name.size()), false);
   }
   if (name == "DOT") return 1;
@@ -123,6 +123,15 @@ int16_t lineTypeCode(std::string_view name, bool ignoreCase) {
   if (name == "DIVIDE") return 5;
   if (name == "BYBLOCK") return 8;
   return 0;
+}
+
+bool namesByLayer(std::string_view name) {
+  constexpr std::string_view kName = "BYLAYER";
+  if (name.size() != kName.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (capital(name[i]) != kName[i]) return false;
+  }
+  return true;
 }
 
 int16_t readTablesSection(ConversionContext& ctx) {

@@ -14,6 +14,10 @@ struct ConversionContext;
 // "ByBlock" BYBLOCK).
 int16_t lineTypeCode(std::string_view name, bool ignoreCase = false);
 
+// Whether `name` is BYLAYER in any ASCII letter case ("ByLayer", as current
+// writers put it in group 6 of an entity that takes its layer's line type).
+bool namesByLayer(std::string_view name);
+
 // Reads the section after its group 2 "TABLES" up to its group 0 "ENDSEC":
 // 1 there, -1 on a structure fault.
 int16_t readTablesSection(ConversionContext& ctx);

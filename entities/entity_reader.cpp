@@ -152,7 +152,10 @@ int16_t readGroupsOfEntity(ConversionContext& ctx, GroupTaker* taker) {
         e.name = value;
         break;
       case 6:
-        e.lineType = lineTypeCode(value.view(), modern);
+        // Current writers name BYLAYER where R12 writers leave the group out;
+        // -M takes the layer's line type then, as without the group.
+        e.lineType = modern && namesByLayer(value.view()) ? kByLayer
+                                                          : lineTypeCode(value.view(), modern);
         break;
       case 8:
         if (!applyLayer(ctx, value)) result = -1;

@@ -89,6 +89,30 @@ TEST(NameCase, OfTwoEntriesDifferingInCaseTheFirstCounts) {
   EXPECT_EQ(converted(upper, twice, blocks), defined);
 }
 
+TEST(NameCase, ByLayerTakesTheLayersLineType) {
+  // Current writers put "ByLayer" in group 6: the entity takes the line type
+  // of its layer (DASHED, style 3), as without the group.
+  const auto wall = [](const std::string& lineType) {
+    Groups before;
+    if (!lineType.empty()) before = {"6", lineType};
+    return modernEntity(
+        "LINE", "Walls", "AcDbLine",
+        {"10", "0.0", "20", "0.0", "30", "0.0", "11", "800.0", "21", "0.0", "31", "0.0"}, before);
+  };
+  const std::vector<Record> layers = modernRecords(wall(""), kLayers);
+  ASSERT_EQ(layers.size(), 2u);
+  EXPECT_EQ(layers[0].attribute & 0xF0, 3 * 16);
+  for (const char* name : {"ByLayer", "BYLAYER", "bylayer"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(modernRecords(wall(name), kLayers), layers);
+  }
+  EXPECT_EQ(modernRecords(wall("Continuous"), kLayers)[0].attribute & 0xF0, 0);
+  // Without -M the name BYLAYER is a line type of its own: continuous.
+  const std::vector<std::string> r12 = {"0",   "LINE", "8",   "WALLS", "6",     "BYLAYER", "10",
+                                        "0.0", "20",   "0.0", "11",    "800.0", "21",      "0.0"};
+  EXPECT_EQ(entityRecords(r12, {{"0", 7}, {"WALLS", 1, "DASHED"}})[0].attribute & 0xF0, 0);
+}
+
 TEST(NameCase, WithoutTheSwitchNamesCompareByteForByte) {
   const std::vector<std::string> line = {"0",   "LINE", "8",   "walls", "6",     "Dashed", "10",
                                          "0.0", "20",   "0.0", "11",    "800.0", "21",     "0.0"};
