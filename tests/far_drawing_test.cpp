@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -224,6 +225,21 @@ TEST(FarDrawing, MeasuredExtentsAndGivenScalesTakeTheMovedDrawing) {
     const std::string given =
         convertModern(drawing(far, headerAt(50000, 80000, 1000, 500)), setup).orv;
     EXPECT_EQ(given, convertModern(drawing(home, headerAt(0, 0, 1000, 500)), setup).orv);
+  }
+}
+
+// Far header extents too small for the drawing: the first conversion, moved
+// by their centre, leaves the range; the second, on the measured extents,
+// is moved by the centre of those.
+TEST(FarDrawing, ConvertedAgainOnMeasuredExtentsAroundTheirCentre) {
+  const std::string home = convertModern(drawing(entitiesAt(0, 0), headerAt(0, 0, 0, 0, false))).orv;
+  for (const auto& [cx, cy] : {std::pair{50000.0, 80000.0}, {50900.0, 80400.0}}) {
+    SCOPED_TRACE(num(cx) + ", " + num(cy));
+    // The view centre stays at the drawing's centre.
+    Groups header = headerAt(50000, 80000, 10, 10);
+    const Groups extents = headerAt(cx, cy, 10, 10);
+    std::copy(extents.begin(), extents.begin() + 16, header.begin());
+    EXPECT_EQ(convertModern(drawing(entitiesAt(50000, 80000), header)).orv, home);
   }
 }
 
