@@ -203,11 +203,16 @@ int16_t convertInsert(ConversionContext& ctx) {
   t.offsetX = x[0];
   t.offsetY = y[0];
   t.offsetZ = z;
+  // Inside an instance that mirrors (enclosing scales of opposite signs) a
+  // nested rotation turns the other way in the drawing, as a mirror image
+  // does: with -M the levels then compose exactly whenever the enclosing
+  // scales are equal in size, mirrored or not.
+  double turn = static_cast<double>(e.startAngle) * kDegreesToRadians;
+  if (ctx.run.modern && (t.scaleX < 0.0f) != (t.scaleY < 0.0f)) turn = -turn;
   t.scaleX = product(e.insertScaleX, t.scaleX);
   t.scaleY = product(e.insertScaleY, t.scaleY);
   t.scaleZ = product(e.insertScaleZ, t.scaleZ);
-  t.rotation = static_cast<float>(static_cast<double>(t.rotation) +
-                                  static_cast<double>(e.startAngle) * kDegreesToRadians);
+  t.rotation = static_cast<float>(static_cast<double>(t.rotation) + turn);
 
   int32_t blockPosition = 0;
   InsertNesting& nesting = ctx.nesting;

@@ -134,6 +134,19 @@ def written_rotated_arrays(doc, msp):
     msp.add_blockref("STRAIGHT", (-100, 300), dxfattribs={"rotation": 10, "xscale": -1})
 
 
+def written_mirrored_nesting(doc, msp):
+    block(doc, "SYMBOL", symbol)
+    block(doc, "TILTED", lambda b: b.add_blockref("SYMBOL", (10, 5), dxfattribs={
+        "rotation": 25, "xscale": -1}))
+    block(doc, "TILTED-ARRAY", lambda b: b.add_blockref("SYMBOL", (0, 0), dxfattribs={
+        "rotation": -20, "column_count": 2, "row_count": 2, "column_spacing": 60,
+        "row_spacing": 40}))
+    msp.add_blockref("TILTED", (0, 0), dxfattribs={"xscale": -1})
+    msp.add_blockref("TILTED", (200, 0), dxfattribs={"rotation": 30, "xscale": -2, "yscale": 2})
+    msp.add_blockref("TILTED-ARRAY", (400, 0), dxfattribs={"yscale": -1, "rotation": 10})
+    msp.add_blockref("TILTED", (0, 200), dxfattribs={"extrusion": (0, 0, -1)})
+
+
 def written_hatch(doc, msp):
     h = msp.add_hatch(color=1)
     h.paths.add_polyline_path([(0, 0, 0), (100, 0, 0.5), (100, 60, -1), (0, 60, 0.2)],
@@ -242,6 +255,8 @@ WRITTEN = [
     ("nested-array", "an array of a block of two block references", written_nested_array),
     ("rotated-arrays", "a rotated array; arrays in rotated, scaled and mirrored block references",
      written_rotated_arrays),
+    ("mirrored-nesting", "rotated block references and arrays inside mirroring ones",
+     written_mirrored_nesting),
     ("hatch", "HATCH polyline paths with bulges, edge paths of every edge kind, mirrored",
      written_hatch),
     ("spline", "SPLINE through fit points, open, rational and closed", written_spline),

@@ -283,6 +283,15 @@ TEST(InsertDrawing, NestedScalesMultiplyAndTheInnerPointIsCarried) {
   EXPECT_EQ(r, thin(1010, 7, 1070, 7));
 }
 
+TEST(InsertDrawing, NestedRotationInAMirroringInstanceAddsToItsRotation) {
+  // The scales multiply and the rotations add, so that the nested line turns
+  // up by 90 degrees after the mirror has turned it to -x: it points down.
+  const Lines blocks = joined({block("INNER", line(0, 0, 10, 0)),
+                               block("OUTER", insert("INNER", 0, 0, {"50", "90"}))});
+  const auto r = entityRecords(insert("OUTER", 1000, 100, {"41", "-1"}), {{"0", 7}}, blocks);
+  EXPECT_EQ(r, thin(1000, 100, 1000, 90));
+}
+
 TEST(InsertDrawing, NestedArrayStepsTakeTheEnclosingScaleButNoRotation) {
   const Lines blocks = joined({block("INNER", line(0, 0, 10, 0)),
                                block("OUTER", insert("INNER", 0, 0, {"70", "2", "44", "10"}))});
