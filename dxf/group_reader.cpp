@@ -99,10 +99,10 @@ double groupNumber(ConversionContext& ctx, const GroupText& value) {
     // A shared entry is only read: its number when it is known.
     const GroupMemo::Entry* shared = ctx.lastSharedEntry;
     if (shared != nullptr && shared->numberKnown) return shared->number;
-    return decimalValue(value.view());
+    return decimalValue(value);
   }
   if (!memo->numberKnown) {
-    memo->number = decimalValue(value.view());
+    memo->number = decimalValue(value);
     memo->numberKnown = true;
   }
   return memo->number;

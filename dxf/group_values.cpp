@@ -1,6 +1,8 @@
 #include "dxf/group_values.h"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -97,6 +99,86 @@ double decimalValue(std::string_view text) {
   if (ec == std::errc::invalid_argument) return 0.0;
   if (ec == std::errc::result_out_of_range) value = overflowValue(first, end);
   return negative ? -value : value;
+}
+
+namespace {
+
+constexpr uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0Full;
+
+// The digits that begin the eight bytes at `p` (at most `available`) and
+// their value; false when the eight bytes do not lie in the buffer or the
+// machine is not little-endian.
+bool digitRun(const char* p, const char* bufferEnd, ptrdiff_t available, int& count,
+              uint64_t& value) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return false;
+  } else {
+    if (bufferEnd - p < 8) return false;
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    // A byte is a digit when its high nibble is 3 and its low nibble below 10.
+    const uint64_t high = (w & ~kLowNibbles) ^ 0x3030303030303030ull;
+    const uint64_t highSet =
+        (((high & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | high) & 0x8080808080808080ull;
+    const uint64_t low = w & kLowNibbles;
+    const uint64_t lowOver = ((low + 0x0606060606060606ull) & 0x1010101010101010ull) << 3;
+    const uint64_t other = highSet | lowOver;
+    int k = other == 0 ? 8 : std::countr_zero(other) >> 3;
+    if (k > available) k = static_cast<int>(available);
+    count = k;
+    if (k == 0) {
+      value = 0;
+      return true;
+    }
+    // The digits moved up to the top bytes (leading zeros below), then
+    // joined in pairs, fours and eights; the first digit is the lowest byte.
+    uint64_t v = low << (8 * (8 - k));
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+    value = v;
+    return true;
+  }
+}
+
+}  // namespace
+
+double decimalValue(const GroupText& text) {
+  // The common shape: a sign, digits, a point and digits up to the end of
+  // the text, each run shorter than eight digits or exactly eight, at most
+  // 15 in all. Its value is that of the plain way: the digits as an integer
+  // divided by the power of ten of the fraction. Any other text goes the
+  // general way.
+  const char* p = text.bytes;
+  const char* last = text.bytes + text.length;
+  const char* bufferEnd = text.bytes + GroupText::kCapacity;
+  bool negative = false;
+  if (p < last && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  int whole = 0;
+  uint64_t wholeValue = 0;
+  int fraction = 0;
+  uint64_t fractionValue = 0;
+  if (digitRun(p, bufferEnd, last - p, whole, wholeValue)) {
+    p += whole;
+    bool plain = true;
+    if (p < last && *p == '.') {
+      ++p;
+      plain = digitRun(p, bufferEnd, last - p, fraction, fractionValue);
+      p += fraction;
+    }
+    if (plain && p == last && whole + fraction > 0 && whole + fraction <= 15) {
+      static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+      static constexpr uint64_t kScales[] = {1,      10,      100,      1000,     10000,
+                                             100000, 1000000, 10000000, 100000000};
+      const uint64_t mantissa = wholeValue * kScales[fraction] + fractionValue;
+      const double value = static_cast<double>(mantissa) / kPowers[fraction];
+      return negative ? -value : value;
+    }
+  }
+  return decimalValue(text.view());
 }
 
 int16_t leadingInteger(std::string_view text) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dxf/group_text.h"
+
 namespace tarnovex {
 
 struct ConversionContext;
@@ -14,6 +16,10 @@ struct ConversionContext;
 // at the first character that does not fit; 0 when no number starts the text;
 // +/- infinity when it is too large for a double; correctly rounded.
 double decimalValue(std::string_view text);
+
+// The same for a group's text, read eight digits at a time where its buffer
+// holds the bytes: the same bits as decimalValue of its view.
+double decimalValue(const GroupText& text);
 
 // The leading integer of `text` (blanks and tabs skipped, optional sign,
 // digits), truncated to 16 bits with saturation at +/-32767; 0 without digits.

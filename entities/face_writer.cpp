@@ -90,9 +90,11 @@ void drawQuad(ConversionContext& ctx, const float xs[4], const float ys[4], int1
   const float top = e + h;
   if (!inCoordinateRange(e) || !inCoordinateRange(h) || !inCoordinateRange(top)) return;
 
+  // Every corner lies in range now: rounded without the tests for NaN and
+  // saturation.
   for (int i = 0; i < 4; ++i) {
-    c.x[i] = static_cast<float>(roundCoordinate(c.x[i]));
-    c.y[i] = static_cast<float>(roundCoordinate(c.y[i]));
+    c.x[i] = static_cast<float>(roundInCoordinateRange(c.x[i]));
+    c.y[i] = static_cast<float>(roundInCoordinateRange(c.y[i]));
   }
   removeRepeatedCorners(c);
   removeCollinearCorners(c);

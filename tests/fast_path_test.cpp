@@ -13,6 +13,7 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "dxf/group_values.h"
 #include "dxf/line_reader.h"
@@ -181,6 +182,38 @@ TEST(FastPaths, AppendedBytesReachTheFileAsWrittenOnes) {
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::remove(name);
   EXPECT_TRUE(written == expected);
+}
+
+// A group's text read eight digits at a time gives the bits of its view read
+// the general way, whatever the bytes kept after its end.
+TEST(FastPaths, GroupTextDecimalsAsTheirViews) {
+  const std::string table[] = {
+      "0", "-0", "+0", "0.0", "-0.0", "5.", ".5", "-.5", ".", "-", "+", "", "12345678",
+      "123456789", "1234567.8", "12345678.1234567", "12345678.12345678", "123456789012345",
+      "1234567890123456", "0.000000000000001", "99999999.9999999", "1e5", "1.5E-3", "12abc",
+      "1.2.3", "\t7", "7\t", "--1", "-1234.5678", "4999.9999", "0.0174532", "1e400", "-1e400",
+      "1e-400", "00000000000000000001", "9007199254740993", "1.7976931348623157e308", "4.9e-324",
+      "1/2", "1:2", "1;", "1@", "9`", "1 2", "\x80" "1", "1\xB9", std::string(46, '9'),
+      std::string(40, '1') + ".5", "0." + std::string(44, '3')};
+  std::mt19937_64 random(9);
+  const char alphabet[] = "0123456789012345678901234567890123456789..-+eE \t:/x";
+  std::vector<std::string> texts(std::begin(table), std::end(table));
+  for (int n = 0; n < 200000; ++n) {
+    const size_t length = random() % 20;
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += alphabet[random() % (sizeof alphabet - 1)];
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    for (const char junk : {'\0', '7', '.'}) {
+      GroupText group;
+      std::memset(group.bytes, junk, sizeof group.bytes);
+      group.assign(text);
+      const double got = decimalValue(group);
+      const double expected = decimalValue(group.view());
+      ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << '"' << text << '"';
+    }
+  }
 }
 
 TEST(FastPaths, PlainDecimalsAreCorrectlyRounded) {
