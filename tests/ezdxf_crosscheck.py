@@ -229,16 +229,19 @@ def written_layer_names(doc, msp):
 
 
 def written_colours(doc, msp):
-    doc.layers.add("Red", color=1)
+    for name in ("DASHED", "Hidden", "DASHDOT", "DOT"):
+        doc.linetypes.add(name, [0.6, 0.5, -0.1])
+    doc.layers.add("Red", color=1, linetype="DASHED")
     doc.layers.add("Green", color=3)
     block(doc, "MARK", lambda b: (
-        b.add_line((0, 0), (40, 0), dxfattribs={"color": 0}),
+        b.add_line((0, 0), (40, 0), dxfattribs={"color": 0, "linetype": "BYBLOCK"}),
         b.add_circle((20, 15), 10),
-        b.add_arc((20, 15), 14, 0, 180, dxfattribs={"color": 5}),
+        b.add_arc((20, 15), 14, 0, 180, dxfattribs={"color": 5, "linetype": "hidden"}),
         b.add_line((0, 30), (40, 30), dxfattribs={"layer": "Green"})))
-    msp.add_blockref("MARK", (0, 0), dxfattribs={"layer": "Red", "color": 4})
+    msp.add_blockref("MARK", (0, 0), dxfattribs={"layer": "Red", "color": 4, "linetype": "DASHDOT"})
     msp.add_blockref("MARK", (60, 0), dxfattribs={"layer": "green"})
-    msp.add_line((0, -10), (100, -10), dxfattribs={"color": 6})
+    msp.add_line((0, -10), (100, -10), dxfattribs={"color": 6, "linetype": "ByBlock"})
+    msp.add_line((0, -20), (100, -20), dxfattribs={"layer": "RED"})
 
 
 WRITTEN = [
@@ -263,7 +266,7 @@ WRITTEN = [
     ("far-from-origin", "a part drawn at (50000, 80000), with its extents",
      written_far_from_origin),
     ("stale-extents", "header extents smaller than the geometry", written_stale_extents),
-    ("colours", "BYBLOCK, BYLAYER and layer 0 inside block references on coloured layers",
+    ("colours", "colours and line types BYBLOCK, BYLAYER and of layer 0 inside block references",
      written_colours),
     ("layer-names", "layer names in other letter cases, a layer that is off",
      written_layer_names),

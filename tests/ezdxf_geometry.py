@@ -29,6 +29,7 @@ class Piece:
         self.halo_orv = halo_orv  # ORV units
         self.kind = kind
         self.colour = 13  # the colour code of its ORV records
+        self.style = 0  # the line-type code of its chain records
 
 
 def sagitta(radius, segments):
@@ -127,6 +128,15 @@ def hidden_layers(doc):
     return {layer.dxf.name.upper() for layer in doc.layers if layer.is_off() or layer.is_frozen()}
 
 
+LINE_TYPE_CODES = {"DOT": 1, "HIDDEN": 2, "DASHED": 3, "DASHDOT": 4, "DIVIDE": 5}
+
+
+def orv_line_type(name):
+    """The line-type code of ORV chain records: the five named types in any letter case, 0
+    (continuous) for every other name."""
+    return LINE_TYPE_CODES.get(name.upper(), 0)
+
+
 def orv_colour(colour):
     """The colour code of ORV records: DXF colours 1 to 7 give 7 to 13, all others 13."""
     return colour + 6 if 1 <= colour <= 7 else 13
@@ -134,11 +144,12 @@ def orv_colour(colour):
 
 class Placement:
     """What a block reference hands its contents: its layer, for their layer "0", and its
-    colour, for their BYBLOCK."""
+    colour and line type, for their BYBLOCK (at the top level: colour 7 and DOT)."""
 
-    def __init__(self, layer=None, colour=7):
+    def __init__(self, layer=None, colour=7, line_type="DOT"):
         self.layer = layer
         self.colour = colour
+        self.line_type = line_type
 
 
 def contents(ref):
@@ -159,26 +170,32 @@ def contents(ref):
 
 
 def expanded(doc, entities, hidden, placement=Placement()):
-    """(entity, resolved DXF colour) of the drawn entities, block references replaced by
-    their (nested) contents."""
+    """(entity, resolved DXF colour, resolved line-type name) of the drawn entities, block
+    references replaced by their (nested) contents."""
     for e in entities:
         layer = e.dxf.get("layer", "0")
         if placement.layer is not None and layer == "0":
             layer = placement.layer
         if layer.upper() in hidden:
             continue
+        entry = doc.layers.get(layer) if doc.layers.has_entry(layer) else None
         colour = e.dxf.get("color", 256)
         if colour == 0:
             colour = placement.colour
         elif colour == 256:
-            colour = abs(doc.layers.get(layer).dxf.color) if doc.layers.has_entry(layer) else 7
+            colour = abs(entry.dxf.color) if entry else 7
+        line_type = e.dxf.get("linetype", "BYLAYER")
+        if line_type.upper() == "BYBLOCK":
+            line_type = placement.line_type
+        elif line_type.upper() == "BYLAYER":
+            line_type = entry.dxf.get("linetype", "CONTINUOUS") if entry else "CONTINUOUS"
         kind = e.dxftype()
         if kind == "INSERT":
-            inner = Placement(layer, colour)
+            inner = Placement(layer, colour, line_type)
             for instance in e.multi_insert() if e.mcount > 1 else [e]:
                 yield from expanded(doc, contents(instance), hidden, inner)
         elif kind in DRAWN:
-            yield e, colour
+            yield e, colour, line_type
 
 
 def pieces_of(entity, distance, segments, point_size):
@@ -229,7 +246,7 @@ def read_pieces(path, segments):
     doc = ezdxf.readfile(path)
     hidden = hidden_layers(doc)
     drawn = list(expanded(doc, doc.modelspace(), hidden))
-    entities = [e for e, _ in drawn]
+    entities = [e for e, _, _ in drawn]
     point_size = doc.header.get("$PDSIZE", 0.0)
     point_size = point_size if point_size > 0 else 10.0
     box = ezbbox.extents(entities)
@@ -237,8 +254,10 @@ def read_pieces(path, segments):
         return []
     size = max(box.size.x, box.size.y, 1e-9)
     pieces = []
-    for e, colour in drawn:
+    for e, colour, line_type in drawn:
         for p in pieces_of(e, size / 20000.0, segments, point_size):
             p.colour = orv_colour(colour)
+            # Point markers are drawn continuous whatever the entity's line type.
+            p.style = 0 if p.kind == "POINT" else orv_line_type(line_type)
             pieces.append(p)
     return [p for p in pieces if p.points]

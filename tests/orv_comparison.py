@@ -9,7 +9,8 @@ pieces. Then, in ORV units:
 - every point of every piece lies within `near` plus the piece's chord error of an ORV edge
   or vertex: nothing is missing;
 - the two bounding boxes agree within `near` plus the largest chord error;
-- every ORV vertex carries the colour code of a piece it lies on.
+- every ORV vertex carries the colour code of a piece it lies on, and every chain vertex its
+  line-type code.
 
 A piece's halo (a marker's reach, half a polyline's width) widens both tests for that piece.
 A piece less than a unit wide and high may round to a point, which the converter drops: it need
@@ -155,20 +156,28 @@ class Comparison:
         if self.strays > 5:
             self.failures.append("... %d ORV vertices away from the drawing" % self.strays)
 
-        # Where pieces of several colours meet, a vertex may carry any of them.
+        # Where pieces of several colours or line types meet, a vertex may carry any of them.
         self.miscoloured = 0
         widest_halo = max(scale * p.halo + p.halo_orv for p in pieces)
-        for vx, vy, colour in orv.coloured_points():
+        for vx, vy, colour, style in orv.coloured_points():
             near_pieces = [p for d, p in grid.within(vx, vy, near + widest_halo)
                            if d <= near + scale * p.halo + p.halo_orv]
-            if near_pieces and colour not in {p.colour for p in near_pieces}:
+            if not near_pieces:
+                continue
+            wrong = []
+            if colour not in {p.colour for p in near_pieces}:
+                wrong.append("colour code %d, the %s there %s" % (
+                    colour, near_pieces[0].kind, sorted({p.colour for p in near_pieces})))
+            if style is not None and style not in {p.style for p in near_pieces}:
+                wrong.append("line-type code %d, the %s there %s" % (
+                    style, near_pieces[0].kind, sorted({p.style for p in near_pieces})))
+            if wrong:
                 self.miscoloured += 1
                 if self.miscoloured <= 5:
-                    self.failures.append("ORV vertex (%d, %d) has the colour code %d, the %s there %s" %
-                                         (vx, vy, colour, near_pieces[0].kind,
-                                          sorted({p.colour for p in near_pieces})))
+                    self.failures.append("ORV vertex (%d, %d) has the %s" % (vx, vy, "; ".join(wrong)))
         if self.miscoloured > 5:
-            self.failures.append("... %d ORV vertices in another colour" % self.miscoloured)
+            self.failures.append("... %d ORV vertices in another colour or line type" %
+                                 self.miscoloured)
 
         orv_grid = SegmentGrid([(x0, y0, x1, y1, None) for x0, y0, x1, y1 in edges] +
                                [(x, y, x, y, None) for x, y in vertices])

@@ -51,17 +51,18 @@ class OrvFile:
     def points(self):
         """The (x, y) of every chain vertex and face corner; extrusion and normal records,
         which hold no position, are left out."""
-        return [(x, y) for x, y, _colour in self.coloured_points()]
+        return [(x, y) for x, y, _colour, _style in self.coloured_points()]
 
     def coloured_points(self):
-        """The (x, y, colour code) of every chain vertex and face corner."""
+        """The (x, y, colour code, line-type code) of every chain vertex and face corner; a
+        face corner's line-type code is None (faces carry the edge flag there)."""
         out = []
         face_corners = []
         for x, _height, y, kind, attribute in self.records:
             if kind in (CHAIN_START, CHAIN_CONTINUE, CHAIN_END):
-                out.append((x, y, attribute & 15))
+                out.append((x, y, attribute & 15, (attribute >> 4) & 15))
             elif kind in (FACE_FIRST, FACE_NEXT):
-                face_corners.append((x, y, attribute & 15))
+                face_corners.append((x, y, attribute & 15, None))
             elif kind == FACE_NORMAL:
                 # The last FaceNext before the normal is the extrusion record.
                 out.extend(face_corners[:-1])
