@@ -60,8 +60,8 @@ class StateBytes {
     all(areaCode, zoom, unitFactor, originX, originY);
   }
   void encode(const ExtentBox& b) {
-    const auto& [minX, minY, maxX, maxY] = b;
-    all(minX, minY, maxX, maxY);
+    const auto& [minX, minY, maxX, maxY, maxHeight] = b;
+    all(minX, minY, maxX, maxY, maxHeight);
   }
   void encode(const HeaderValues& h) {
     const auto& [cx, cy, size, dx, dy, dz, pointMode, pointSize] = h;

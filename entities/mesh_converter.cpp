@@ -1,7 +1,9 @@
 #include "entities/mesh_converter.h"
 
 #include "app/conversion_context.h"
+#include "dxf/group_reader.h"
 #include "dxf/group_values.h"
+#include "orv/drawing_origin.h"
 #include "entities/entity_reader.h"
 #include "entities/mesh_store.h"
 #include "orv/drawing_origin.h"
@@ -67,20 +69,17 @@ class MeshGroups : public GroupTaker {
   enum class Phase { Before, Vertices, Faces, After };
 
   void takeCoordinate(ConversionContext& ctx, int16_t code, const GroupText& value) {
-    // x and y are places in the drawing, z a height.
-    const double read = decimalValue(value.view());
-    const float v = code == 10   ? drawingX(ctx, read)
-                    : code == 20 ? drawingY(ctx, read)
-                                 : static_cast<float>(read * static_cast<double>(ctx.scale.unitFactor));
+    // Drawing coordinates as the entity reader takes a point's.
+    const double v = groupNumber(ctx, value);
     if (code == 10) {
       keepPending(ctx);
-      pending_ = {v, 0.0f, 0.0f};
+      pending_ = {drawingX(ctx, v), 0.0f, 0.0f};
       pendingAt_ = ctx.valueLinePosition;
       hasPending_ = true;
     } else if (code == 20) {
-      pending_.y = v;
+      pending_.y = drawingY(ctx, v);
     } else {
-      pending_.z = v;
+      pending_.z = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
     }
   }
   void keepPending(ConversionContext& ctx) {

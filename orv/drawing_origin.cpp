@@ -31,6 +31,9 @@ double originY(const ConversionContext& ctx) {
   return ctx.transform.insideBlock != 0 ? 0.0 : ctx.scale.originY;
 }
 
+// The extent a scale is chosen from must hold the heights too.
+float atLeastHeights(float m, const ExtentBox& box) { return box.maxHeight > m ? box.maxHeight : m; }
+
 }  // namespace
 
 void ExtentBox::take(float x, float y) {
@@ -44,6 +47,10 @@ void ExtentBox::take(float x, float y) {
   }
 }
 
+void ExtentBox::takeHeight(float z) {
+  if (std::isfinite(z)) maxHeight = std::fmax(maxHeight, std::fabs(z));
+}
+
 float placeDrawing(DrawingScale& scale, const ExtentBox& box) {
   float values[4];  // minimum x, minimum y, maximum x, maximum y
   axisOf(box.minX, box.maxX, values[0], values[2]);
@@ -55,14 +62,14 @@ float placeDrawing(DrawingScale& scale, const ExtentBox& box) {
   // boundary (exactly 4 half-sides) is decided exactly.
   const double halfSide = std::fmax(static_cast<double>(values[2]) - values[0],
                                     static_cast<double>(values[3]) - values[1]) / 2.0;
-  if (!(static_cast<double>(m) > kFarFromOrigin * halfSide)) return m;
+  if (!(static_cast<double>(m) > kFarFromOrigin * halfSide)) return atLeastHeights(m, box);
   scale.originX = (static_cast<double>(values[0]) + values[2]) / 2.0;
   scale.originY = (static_cast<double>(values[1]) + values[3]) / 2.0;
   const float moved[4] = {static_cast<float>(values[0] - scale.originX),
                           static_cast<float>(values[1] - scale.originY),
                           static_cast<float>(values[2] - scale.originX),
                           static_cast<float>(values[3] - scale.originY)};
-  return largestMagnitude(moved);
+  return atLeastHeights(largestMagnitude(moved), box);
 }
 
 double placedX(const ConversionContext& ctx, double value, bool mirrored) {

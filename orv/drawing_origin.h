@@ -19,9 +19,16 @@ struct ExtentBox {
   float minY = std::numeric_limits<float>::infinity();
   float maxX = -std::numeric_limits<float>::infinity();
   float maxY = -std::numeric_limits<float>::infinity();
+  // The largest magnitude of the heights of edges in space (3D faces, 3D
+  // polylines, meshes, sloped lines) the measuring pass met; 0 for the
+  // header's extents, whose z is not read.
+  float maxHeight = 0.0f;
 
   // Widens the box to hold (x, y); a value that is not finite is passed over.
   void take(float x, float y);
+  // Widens maxHeight to hold the height z; a value that is not finite is
+  // passed over.
+  void takeHeight(float z);
 };
 
 // Fixes the drawing's origin in `scale` and returns the drawing extent the
@@ -30,7 +37,8 @@ struct ExtentBox {
 // otherwise it is (0, 0) and the result is that largest magnitude, as the
 // extents give it without -M. The result is the largest magnitude of the box
 // moved by the origin (each value taken relative to it in double precision,
-// stored as a float). An axis without values counts as 0 to 0.
+// stored as a float). An axis without values counts as 0 to 0. The heights
+// take no part in the origin; the result is at least the box's maxHeight.
 float placeDrawing(DrawingScale& scale, const ExtentBox& box);
 
 // A drawing coordinate (`value` as read, in drawing units) in ORV units:

@@ -22,6 +22,11 @@ void endOpenChain(ConversionContext& ctx) {
   }
 }
 
+void measureSpatial(ConversionContext& ctx, const SpatialPoint& p) {
+  ctx.measured.take(p.x, p.y);
+  ctx.measured.takeHeight(p.z);
+}
+
 }  // namespace
 
 SpatialPoint placedPoint(const ConversionContext& ctx, SpatialPoint p) {
@@ -36,12 +41,13 @@ int16_t emitSpatialEdge(ConversionContext& ctx, const SpatialPoint ends[2], int1
   const SpatialPoint a = placedPoint(ctx, ends[0]);
   const SpatialPoint b = placedPoint(ctx, ends[1]);
   if (ctx.measuring) {
-    const float xs[2] = {a.x, b.x};
-    const float ys[2] = {a.y, b.y};
-    measurePoints(ctx, xs, ys, 2);
+    measureSpatial(ctx, a);
+    measureSpatial(ctx, b);
     return 1;
   }
   if (!inRange(a) || !inRange(b)) {
+    // The extents were too small for the drawing, its heights included.
+    if (ctx.run.remeasureOnDrop) measureAgain(ctx);
     endOpenChain(ctx);
     return -1;
   }
@@ -72,12 +78,18 @@ int16_t emitSpatialLine(ConversionContext& ctx, const SpatialPoint ends[2], doub
     transformPoints(ctx.transform, &b.x, &b.y, b.z, unused, 1);
   }
   const int16_t t = roundCoordinate(h);
+  if (ctx.measuring) {
+    // The band's top counts as high as it reaches.
+    measureSpatial(ctx, {a.x, a.y, a.z + h});
+    measureSpatial(ctx, {b.x, b.y, b.z + h});
+  }
   if (t == 0 || ctx.measuring) return emitSpatialEdge(ctx, ends, color, lineType, continues);
 
   const float topA = a.z + static_cast<float>(t);
   const float topB = b.z + static_cast<float>(t);
   if (!inRange(a) || !inRange(b) || inCoordinateRange(h) == 0 || inCoordinateRange(a.z + h) == 0 ||
       inCoordinateRange(b.z + h) == 0) {
+    if (ctx.run.remeasureOnDrop) measureAgain(ctx);
     return -1;
   }
   const int16_t rx[2] = {roundCoordinate(a.x), roundCoordinate(b.x)};

@@ -21,12 +21,15 @@ struct SpatialPoint {
 SpatialPoint placedPoint(const ConversionContext& ctx, SpatialPoint p);
 
 // Sends one edge from ends[0] to ends[1]: placed when inside a block, dropped
-// when any coordinate leaves the ORV range, nothing when both ends round to
-// the same ORV point (in both cases an open chain is ended with the end
-// mark), else written as a chain segment as emitEdge writes a thin one:
-// ChainStart when no chain is open, then ChainContinue (`continues` 1) or
-// ChainEnd. Returns 1 when written, -1 otherwise. While measuring, takes the
-// placed ends into measuredExtent and returns 1.
+// when any coordinate, the height too, leaves the ORV range (which, in a
+// conversion on the header's extents that may give way, ends it so that the
+// drawing is converted on its measured extents: measureAgain), nothing when
+// both ends round to the same ORV point (in both cases an open chain is ended
+// with the end mark), else written as a chain segment as emitEdge writes a
+// thin one: ChainStart when no chain is open, then ChainContinue
+// (`continues` 1) or ChainEnd. Returns 1 when written, -1 otherwise. While
+// measuring, takes the placed ends, their heights too, into the measured
+// extents and returns 1.
 int16_t emitSpatialEdge(ConversionContext& ctx, const SpatialPoint ends[2], int16_t color,
                         int16_t lineType, int16_t continues);
 
@@ -36,6 +39,7 @@ int16_t emitSpatialEdge(ConversionContext& ctx, const SpatialPoint ends[2], int1
 // raised, ends[0] raised, as emitEdge writes a thick edge (the top at each
 // end's height plus the rounded thickness, extrusion record 0, the edge's
 // horizontal normal). The band is dropped when a corner leaves the ORV range
+// (as an edge is, measureAgain included)
 // and is nothing when the ends round to the same x and y; it does not touch
 // open chains. Returns as emitEdge does.
 int16_t emitSpatialLine(ConversionContext& ctx, const SpatialPoint ends[2], double thickness,
