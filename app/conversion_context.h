@@ -12,6 +12,7 @@
 #include "dxf/header_section.h"
 #include "dxf/line_reader.h"
 #include "dxf/name_store.h"
+#include "entities/arbitrary_axis.h"
 #include "entities/arc_tessellation.h"
 #include "entities/block_transform.h"
 #include "entities/entity_state.h"
@@ -53,6 +54,10 @@ struct ConversionContext {
   int16_t chainOpen = 0;  // the last record written by emitEdge is an open chain's
   ArcAngleCache arcAngles;
   MeshStore mesh;  // what the mesh being converted keeps; nothing carries over
+  // The tilted plane the entity being drawn lies in (set by its converter
+  // while it draws, entities/arbitrary_axis.h): the edge and face writers
+  // draw in it. Never set between entities.
+  EntityPlane plane;
   // While measuring (-M with unusable extents), the writers widen `measured`
   // by every x and y they are handed instead of writing anything.
   bool measuring = false;

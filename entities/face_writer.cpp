@@ -3,6 +3,7 @@
 #include "app/conversion_context.h"
 #include "entities/block_transform.h"
 #include "entities/plane_geometry.h"
+#include "entities/tilted_plane.h"
 #include "orv/coordinates.h"
 #include "orv/edge_records.h"
 
@@ -68,6 +69,10 @@ void removeCollinearCorners(Corners& c) {
 
 void drawQuad(ConversionContext& ctx, const float xs[4], const float ys[4], int16_t color,
               double elevation, double thickness) {
+  if (ctx.plane.tilted) {
+    drawTiltedQuad(ctx, xs, ys, color, elevation, thickness);
+    return;
+  }
   Corners c;
   for (int i = 0; i < 4; ++i) {
     c.x[i] = xs[i];

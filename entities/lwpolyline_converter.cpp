@@ -1,6 +1,7 @@
 #include "entities/lwpolyline_converter.h"
 
 #include "app/conversion_context.h"
+#include "entities/arbitrary_axis.h"
 #include "dxf/group_reader.h"
 #include "dxf/group_values.h"
 #include "entities/entity_reader.h"
@@ -87,6 +88,7 @@ int16_t convertLwPolyline(ConversionContext& ctx) {
   e.flags = 0;
   const int32_t start = inputPosition(ctx);
   if (readEntityGroups(ctx) == -1) return -1;
+  const PlaneScope plane(ctx);
   const bool closed = takePolylineHeader(ctx, e.constantWidth, e.constantWidth);
 
   if (closed) {

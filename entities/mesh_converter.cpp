@@ -3,7 +3,6 @@
 #include "app/conversion_context.h"
 #include "dxf/group_reader.h"
 #include "dxf/group_values.h"
-#include "orv/drawing_origin.h"
 #include "entities/entity_reader.h"
 #include "entities/mesh_store.h"
 #include "orv/drawing_origin.h"

@@ -32,7 +32,8 @@ void mirrorVertex(EntityState& e);
 // extrusion turns downwards). A POLYLINE or LWPOLYLINE header marks its
 // vertices as mirrored (polylineMirrored); the VERTEX entities are mirrored
 // here, an LWPOLYLINE's vertex groups by its converter. Extrusions other than
-// (0, 0, 1) and (0, 0, -1) are drawn as (0, 0, 1).
+// (0, 0, 1) and (0, 0, -1) are left to the converters, which draw such an
+// entity in its own plane (entities/arbitrary_axis.h).
 void mirrorExtrudedEntity(ConversionContext& ctx, EntityType type);
 
 }  // namespace tarnovex

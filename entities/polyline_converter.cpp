@@ -4,6 +4,7 @@
 
 #include "app/conversion_context.h"
 #include "dxf/group_reader.h"
+#include "entities/arbitrary_axis.h"
 #include "entities/entity_reader.h"
 #include "entities/polyline_3d.h"
 #include "entities/polyline_arc_segments.h"
@@ -218,6 +219,7 @@ int16_t convertPolyline(ConversionContext& ctx) {
   if (readEntityGroups(ctx) == -1) return -1;
   const bool closed = takePolylineHeader(ctx, e.radius, e.endWidth);
   if (ctx.run.modern && spatialPolyline(ctx)) return convertSpatialPolyline(ctx);
+  const PlaneScope plane(ctx);
 
   if (closed) {
     // The closing segment leaves the last vertex: find it, then read the

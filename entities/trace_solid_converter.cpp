@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/conversion_context.h"
+#include "entities/arbitrary_axis.h"
 #include "entities/entity_reader.h"
 #include "entities/face_writer.h"
 #include "entities/plane_geometry.h"
@@ -18,6 +19,7 @@ bool between(float v, float a, float b) { return v >= std::min(a, b) && v <= std
 
 int16_t convertTrace(ConversionContext& ctx) {
   if (readEntityGroups(ctx) == -1) return -1;
+  const PlaneScope plane(ctx);
   EntityState& e = ctx.entity;
   // A TRACE lists its corners 1, 2, 3, 4 as 1, 2, 4, 3 around its outline.
   std::swap(e.pointX[2], e.pointX[3]);
@@ -28,6 +30,7 @@ int16_t convertTrace(ConversionContext& ctx) {
 
 int16_t convertSolid(ConversionContext& ctx) {
   if (readEntityGroups(ctx) == -1) return -1;
+  const PlaneScope plane(ctx);
   EntityState& e = ctx.entity;
   if (e.pointX[2] == e.pointX[3] && e.pointY[2] == e.pointY[3]) {
     drawQuad(ctx, e.pointX, e.pointY, e.color, e.elevation, e.thickness);

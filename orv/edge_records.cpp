@@ -4,6 +4,7 @@
 
 #include "app/conversion_context.h"
 #include "entities/block_transform.h"
+#include "entities/tilted_plane.h"
 #include "orv/coordinates.h"
 #include "orv/output_primitives.h"
 
@@ -58,6 +59,9 @@ void edgeNormal(const int16_t xs[2], const int16_t ys[2], int16_t& nx, int16_t& 
 
 int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2], int16_t color,
                  int16_t lineType, double elevation, double thickness, int16_t continues) {
+  if (ctx.plane.tilted) {
+    return emitTiltedEdge(ctx, xsIn, ysIn, color, lineType, elevation, thickness, continues);
+  }
   float xs[2] = {xsIn[0], xsIn[1]};
   float ys[2] = {ysIn[0], ysIn[1]};
   float e = static_cast<float>(elevation);

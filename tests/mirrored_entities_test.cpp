@@ -1,5 +1,6 @@
 // -M: entities whose extrusion direction is (0, 0, -1), as mirroring leaves
-// them, are drawn as the mirror image they show; other directions as (0, 0, 1).
+// them, are drawn as the mirror image they show (other directions: in their
+// own plane, tests/tilted_plane_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -124,17 +125,6 @@ TEST(Mirrored, DrawnAsTheEquivalentEntityInDrawingCoordinates) {
                   kDown),
        lwpolyline({"70", "1", "43", "6.0", "38", "-10.0", "39", "-5.0"},
                   {{{"100.0", "0.0", "0.0"}}, {{"400.0", "0.0", "0.3"}}, {{"400.0", "300.0", "-1.0"}}})},
-      {"other directions: as upwards",
-       joined({modernEntity("ARC", "0", "AcDbCircle",
-                            {"10", "500.0", "20", "200.0", "40", "100.0", "210", "0.0", "220", "1.0",
-                             "230", "0.0", "50", "30.0", "51", "120.0"}),
-               modernEntity("CIRCLE", "0", "AcDbCircle",
-                            {"10", "500.0", "20", "200.0", "40", "50.0", "210", "0.6", "220", "0.0",
-                             "230", "-0.8"})}),
-       joined({modernEntity("ARC", "0", "AcDbCircle",
-                            {"10", "500.0", "20", "200.0", "40", "100.0", "50", "30.0", "51", "120.0"}),
-               modernEntity("CIRCLE", "0", "AcDbCircle",
-                            {"10", "500.0", "20", "200.0", "40", "50.0"})})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,0 +1,301 @@
+#!/usr/bin/python3
+"""Checks the geometry in space that -M draws against what ezdxf reads, in three dimensions.
+
+  ezdxf_spatial_check.py --tarnovex BIN [--work DIR] [-v]
+
+Writes small drawings with ezdxf (3DFACE, sloped lines, 3D polylines, polygon and polyface
+meshes, MESH, entities in tilted planes, block references in space), each with the extents
+(0, 0)-(1000, 1000) (the converter's unit factor is then 2.5); converts them with -M and
+compares the ORV chain and face edges, with their heights, with ezdxf's edges in world
+coordinates (block references expanded, curves flattened): every ORV vertex lies within
+`near` (1.5 units of rounding plus a curve's chord error) of an ezdxf edge, every point of
+every ezdxf edge within that of an ORV edge. Exit status 0 when all agree, 1 when one does
+not, 77 (a skipped test) when ezdxf is not installed.
+"""
+import argparse
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tools"))
+import orv_records  # noqa: E402
+
+SKIP = 77
+AREA_FACTORS = [0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1.0]
+SEGMENTS = 24
+NEAR = 1.5
+
+
+def sagitta(radius):
+    return abs(radius) * (1.0 - math.cos(math.pi / SEGMENTS))
+
+
+def faces_and_lines(doc, msp):
+    msp.add_3dface([(0, 0, 0), (80, 0, 10), (80, 50, 20), (0, 50, 5)])
+    face = msp.add_3dface([(100, 0, 0), (160, 10, 0), (130, 60, 30), (130, 60, 30)])
+    face.set_edge_visibility(1, False)
+    face = msp.add_3dface([(200, 0, 0), (260, 0, 40), (260, 60, 40), (200, 60, 0)])
+    face.set_edge_visibility(0, False)
+    face.set_edge_visibility(2, False)
+    msp.add_line((0, 100, 0), (50, 150, 90))
+    msp.add_line((50, 150, 90), (120, 100, 10))
+    msp.add_line((200, 100, 0), (300, 120, 60), dxfattribs={"thickness": 20})
+    msp.add_circle((400, 400, 50), 30)
+    msp.add_solid([(500, 400, 25), (560, 400, 25), (500, 450, 25)], dxfattribs={"thickness": 12})
+
+
+def polylines(doc, msp):
+    msp.add_polyline3d([(0, 0, 0), (100, 0, 20), (100, 80, 60), (0, 80, 90)], close=True)
+    msp.add_polyline3d([(200, 0, 0), (260, 40, 30), (320, 0, 0)])
+    mesh = msp.add_polymesh(size=(4, 3), dxfattribs={"flags": 16 | 1})
+    for m in range(4):
+        for n in range(3):
+            mesh.set_mesh_vertex((m, n), (400 + 40 * n, 30 * m, 10 * m + 5 * n))
+    open_mesh = msp.add_polymesh(size=(3, 4))
+    for m in range(3):
+        for n in range(4):
+            open_mesh.set_mesh_vertex((m, n), (600 + 30 * n, 30 * m, 15 * ((m + n) % 2)))
+
+
+def polyfaces(doc, msp):
+    pf = msp.add_polyface()
+    cube = [(0, 0, 0), (100, 0, 0), (100, 100, 0), (0, 100, 0),
+            (0, 0, 100), (100, 0, 100), (100, 100, 100), (0, 100, 100)]
+    for f in [(0, 3, 2, 1), (4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)]:
+        pf.append_face([cube[i] for i in f])
+    pf.optimize()
+    tri = msp.add_polyface()
+    tri.append_faces([[(300, 0, 0), (400, 0, 50), (350, 80, 20)],
+                      [(400, 0, 50), (450, 80, 0), (350, 80, 20)]])
+    tri.optimize()
+
+
+def meshes(doc, msp):
+    mesh = msp.add_mesh()
+    with mesh.edit_data() as data:
+        data.vertices = [(0, 0, 0), (100, 0, 0), (100, 100, 30), (0, 100, 30),
+                         (50, 50, 120), (200, 0, 0), (200, 100, 30)]
+        data.faces = [(0, 1, 4), (1, 2, 4), (2, 3, 4), (3, 0, 4), (1, 5, 6, 2)]
+
+
+def tilted(doc, msp):
+    msp.add_circle((50, 60, 10), 40, dxfattribs={"extrusion": (1, 0, 0)})
+    msp.add_circle((200, 200, 0), 50, dxfattribs={"extrusion": (0, 1, 1)})
+    msp.add_arc((300, 100, 20), 60, 30, 200, dxfattribs={"extrusion": (0.3, -0.4, 0.8)})
+    msp.add_circle((500, 300, 0), 30, dxfattribs={"extrusion": (1, 1, 0.2), "thickness": 40})
+    msp.add_ellipse((600, 600, 50), major_axis=(80, 0, 60), ratio=0.5,
+                    dxfattribs={"extrusion": (-0.6, 0, 0.8)})
+    msp.add_lwpolyline([(0, 0), (100, 0), (100, 50)], dxfattribs={"extrusion": (0, -1, 0),
+                                                               "elevation": 300})
+    msp.add_solid([(700, 0), (800, 0), (700, 60)], dxfattribs={"extrusion": (0, 0.6, 0.8)})
+
+
+def blocks(doc, msp):
+    b = doc.blocks.new("TENT")
+    b.add_3dface([(0, 0, 0), (40, 0, 0), (20, 0, 30), (20, 0, 30)])
+    b.add_line((0, 0, 0), (0, 60, 0))
+    b.add_line((20, 0, 30), (20, 60, 30))
+    b.add_polyline3d([(40, 0, 0), (40, 60, 0), (20, 60, 30), (0, 60, 0)])
+    msp.add_blockref("TENT", (100, 100, 20), dxfattribs={"xscale": 2, "yscale": 1.5, "zscale": 3})
+    msp.add_blockref("TENT", (400, 100, 0), dxfattribs={"rotation": 30, "zscale": 0.5})
+    outer = doc.blocks.new("CAMP")
+    outer.add_blockref("TENT", (0, 0, 10), dxfattribs={"zscale": 2})
+    outer.add_blockref("TENT", (60, 0, 0), dxfattribs={"rotation": 90})
+    ref = msp.add_blockref("CAMP", (100, 400, 5), dxfattribs={"zscale": 1.5})
+    ref.dxf.column_count = 3
+    ref.dxf.column_spacing = 150
+
+
+WRITTEN = [
+    ("faces-and-lines", "3DFACEs with invisible edges, sloped lines, a band, a circle and a "
+     "SOLID at the z of their points", faces_and_lines),
+    ("polylines", "3D polylines, polygon meshes closed and open", polylines),
+    ("polyfaces", "polyface meshes: a cube and two triangles", polyfaces),
+    ("mesh", "a MESH of triangles and a quadrilateral", meshes),
+    ("tilted", "circles, an arc, an ellipse, an LWPOLYLINE, a SOLID in tilted planes", tilted),
+    ("blocks", "block references in space: z scales, insertion z, nested, an array", blocks),
+]
+
+
+def flattened(entity):
+    """(points, chord) pieces in world coordinates of one entity ezdxf reads."""
+    kind = entity.dxftype()
+    if kind == "LINE":
+        a, b = entity.dxf.start, entity.dxf.end
+        out = [([a, b], 0.0)]
+        t = entity.dxf.get("thickness", 0.0)
+        if t:
+            n = entity.dxf.extrusion.normalize() * t
+            out += [([b, b + n, a + n, a], 0.0)]
+        return out
+    if kind == "3DFACE":
+        c = [entity.dxf.get("vtx%d" % i) for i in range(4)]
+        return [([c[i], c[(i + 1) % 4]], 0.0) for i in range(4) if not entity.is_invisible_edge(i)]
+    if kind in ("CIRCLE", "ARC"):
+        points = list(entity.flattening(0.01))
+        out = [(points, sagitta(entity.dxf.radius))]
+        t = entity.dxf.get("thickness", 0.0)
+        if t:
+            n = entity.dxf.extrusion.normalize() * t
+            out.append(([p + n for p in points], sagitta(entity.dxf.radius)))
+        return out
+    if kind == "ELLIPSE":
+        return [(list(entity.flattening(0.01)), sagitta(entity.dxf.major_axis.magnitude))]
+    if kind in ("LWPOLYLINE", "SOLID"):
+        from ezdxf import path as ezpath
+        points = list(ezpath.make_path(entity).flattening(0.01))
+        if kind == "SOLID":
+            points.append(points[0])
+        out = [(points, 0.0)]
+        t = entity.dxf.get("thickness", 0.0)
+        if t:
+            n = entity.dxf.extrusion.normalize() * t
+            out.append(([p + n for p in points], 0.0))
+            out.extend(([p, p + n], 0.0) for p in points)
+        return out
+    if kind == "MESH":
+        from ezdxf.render import MeshBuilder
+        m = MeshBuilder.from_mesh(entity)
+        out = []
+        for face in m.faces:
+            for i in range(len(face)):
+                out.append(([m.vertices[face[i]], m.vertices[face[(i + 1) % len(face)]]], 0.0))
+        return out
+    return []
+
+
+def world_pieces(entities):
+    for e in entities:
+        kind = e.dxftype()
+        if kind == "INSERT":
+            yield from world_pieces(e.multi_insert() if e.mcount > 1 else e.virtual_entities())
+        elif kind == "POLYLINE":
+            yield from world_pieces(e.virtual_entities())
+        else:
+            yield from flattened(e)
+
+
+def orv_segments(orv):
+    """(x, y, z) pairs of every chain edge and face outline edge (a face with an extrusion
+    also its raised outline and the edges between), in drawing order."""
+    out = []
+    at = None
+    face = []
+    for x, h, y, kind, _ in orv.records:
+        p = (x, y, h)
+        if kind == orv_records.CHAIN_START:
+            at = p
+        elif kind in (orv_records.CHAIN_CONTINUE, orv_records.CHAIN_END) and at is not None:
+            out.append((at, p))
+            at = p if kind == orv_records.CHAIN_CONTINUE else None
+        elif kind in (orv_records.FACE_FIRST, orv_records.FACE_NEXT):
+            face.append(p)
+        elif kind == orv_records.FACE_NORMAL:
+            corners, extrusion = face[:-1], face[-1]
+            lift = extrusion[0] - extrusion[2]  # up in the x word, down in the height word
+            levels = [corners] + ([[(c[0], c[1], c[2] + lift) for c in corners]] if lift else [])
+            for level in levels:
+                out.extend((level[i], level[(i + 1) % len(level)]) for i in range(len(level)))
+            if lift:
+                out.extend((c, (c[0], c[1], c[2] + lift)) for c in corners)
+            face = []
+    return out
+
+
+def distance(p, a, b):
+    d = [b[i] - a[i] for i in range(3)]
+    length2 = sum(v * v for v in d)
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, sum((p[i] - a[i]) * d[i] for i in range(3)) / length2))
+    return math.dist(p, [a[i] + t * d[i] for i in range(3)])
+
+
+def unit_factor(doc):
+    """The converter's unit factor for the drawing's header extents (automatic area, no zoom)."""
+    m = max(abs(v) for name in ("$EXTMIN", "$EXTMAX") for v in list(doc.header[name])[:2])
+    if m < 2500.0:
+        return 2500.0 / m
+    if m > 500000.0:
+        return 2500.0 / m
+    code = 7
+    while code > 0 and not m < 2500.0 / AREA_FACTORS[code]:
+        code -= 1
+    return AREA_FACTORS[code]
+
+
+def compare(pieces, segments, scale):
+    """(failures, worst vertex distance, worst cover distance)."""
+    drawing = []
+    for points, chord in pieces:
+        scaled = [tuple(scale * v for v in p) for p in points]
+        for a, b in zip(scaled, scaled[1:]):
+            drawing.append((a, b, scale * chord))
+    failures = []
+    worst_vertex = 0.0
+    for a, b in segments:
+        for p in (a, b):
+            best = min((distance(p, q0, q1) - chord for q0, q1, chord in drawing), default=math.inf)
+            worst_vertex = max(worst_vertex, best)
+            if best > NEAR and len(failures) < 5:
+                failures.append("ORV vertex %s is %.1f units from the drawing" % (p, best))
+    worst_cover = 0.0
+    for q0, q1, chord in drawing:
+        for k in range(5):
+            t = k / 4.0
+            p = [q0[i] + t * (q1[i] - q0[i]) for i in range(3)]
+            best = min((distance(p, a, b) for a, b in segments), default=math.inf)
+            worst_cover = max(worst_cover, best - chord)
+            if best > NEAR + chord and len(failures) < 10:
+                failures.append("drawing point (%.1f, %.1f, %.1f) drawn nowhere near: %.1f" %
+                                (p[0], p[1], p[2], best))
+    return failures, worst_vertex, worst_cover
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--tarnovex", required=True)
+    p.add_argument("--work")
+    p.add_argument("-v", "--verbose", action="store_true")
+    a = p.parse_args()
+    try:
+        import ezdxf
+    except ImportError:
+        print("ezdxf is not installed for %s (Debian: python3-ezdxf)" % sys.executable)
+        return SKIP
+    work = a.work or tempfile.mkdtemp(prefix="tarnovex-ezdxf-3d-")
+    os.makedirs(work, exist_ok=True)
+    status = 0
+    for name, what, build in WRITTEN:
+        doc = ezdxf.new("R2010")
+        build(doc, doc.modelspace())
+        # ezdxf writes the model space's extents into the header.
+        doc.modelspace().dxf.extmin = (0, 0, 0)
+        doc.modelspace().dxf.extmax = (1000, 1000, 0)
+        dxf = os.path.join(work, name + ".dxf")
+        orv = os.path.join(work, name + ".orv")
+        doc.saveas(dxf)
+        proc = subprocess.run([a.tarnovex, dxf, orv, "-M"], capture_output=True, timeout=120)
+        if proc.returncode != 0:
+            print("%s: status %d: %s" % (name, proc.returncode, proc.stderr.decode().strip()))
+            status = 1
+            continue
+        written = ezdxf.readfile(dxf)
+        pieces = list(world_pieces(written.modelspace()))
+        segments = orv_segments(orv_records.read_orv(orv))
+        scale = unit_factor(written)
+        failures, worst_vertex, worst_cover = compare(pieces, segments, scale)
+        verdict = "differ" if failures else "agree"
+        print("%s: %s (%s): unit factor %.4g, %d edges, farthest vertex %.2f, farthest "
+              "uncovered point %.2f" % (name, verdict, what, scale, len(segments), worst_vertex,
+                                        worst_cover))
+        for f in failures:
+            print("  " + f)
+        if failures:
+            status = 1
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

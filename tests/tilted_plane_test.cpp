@@ -1,0 +1,145 @@
+// -M: an entity whose extrusion direction is neither (0, 0, 1) nor
+// (0, 0, -1) is drawn in its own plane: its object coordinates go to drawing
+// coordinates by the arbitrary-axis rule, its thickness along the extrusion.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entities/arbitrary_axis.h"
+#include "tests/modern_fixture.h"
+
+namespace tarnovex::test {
+namespace {
+
+Groups with(Groups groups, const Groups& more) {
+  groups.insert(groups.end(), more.begin(), more.end());
+  return groups;
+}
+
+const Groups kAlongX = {"210", "1.0", "220", "0.0", "230", "0.0"};   // (x, y, z) -> (z, x, y)
+const Groups kAlongMinusY = {"210", "0.0", "220", "-1.0", "230", "0.0"};  // -> (x, -z, y)
+
+Record at(int16_t x, int16_t h, int16_t y, int kind) { return rec(x, h, y, kind, 0, 13); }
+
+TEST(ArbitraryAxis, AxesOfTheRule) {
+  struct Case {
+    double n[3];
+    double ax[3];
+    double ay[3];
+  };
+  const double s = 0.7071067811865476;
+  const Case cases[] = {
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 1, 1}, {-1, 0, 0}, {0, -s, s}},
+      // Within 1/64 of the z axis the drawing's y axis serves.
+      {{0.01, 0, 1}, {0.99995, 0, -0.0099995}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    const EntityPlane p = entityPlane(c.n[0], c.n[1], c.n[2]);
+    EXPECT_TRUE(p.tilted);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(p.ax[i], c.ax[i], 1e-4) << i;
+      EXPECT_NEAR(p.ay[i], c.ay[i], 1e-4) << i;
+    }
+  }
+  EXPECT_FALSE(entityPlane(0, 0, 1).tilted);
+  EXPECT_FALSE(entityPlane(0, 0, -2).tilted);
+  EXPECT_FALSE(entityPlane(0, 0, 0).tilted);
+}
+
+TEST(TiltedPlane, DrawnInTheirOwnPlane) {
+  struct Case {
+    const char* what;
+    Groups entity;
+    std::vector<Record> expected;
+  };
+  const Case cases[] = {
+      {"CIRCLE on a wall: its centre's z along the extrusion",
+       modernEntity("CIRCLE", "0", "AcDbCircle",
+                    with({"10", "50.0", "20", "60.0", "30", "10.0", "40", "20.0"}, kAlongX)),
+       {at(10, 60, 70, 2), at(10, 80, 50, 4), at(10, 60, 30, 4), at(10, 40, 50, 4), at(10, 60, 70, 6)}},
+      {"SOLID: its outline as a closed chain",
+       modernEntity("SOLID", "0", "AcDbTrace",
+                    with({"10", "0.0", "20", "0.0", "30", "30.0", "11", "100.0", "21", "0.0", "31", "30.0",
+                          "12", "0.0", "22", "50.0", "32", "30.0", "13", "100.0", "23", "50.0", "33", "30.0"},
+                         kAlongMinusY)),
+       {at(0, 0, -30, 2), at(0, 50, -30, 4), at(100, 50, -30, 4), at(100, 0, -30, 4), at(0, 0, -30, 6)}},
+      {"SOLID with a thickness: both outlines and the edges between",
+       modernEntity("SOLID", "0", "AcDbTrace",
+                    with({"39", "10.0", "10", "0.0", "20", "0.0", "11", "100.0", "21", "0.0", "12", "0.0",
+                          "22", "50.0", "13", "0.0", "23", "50.0"},
+                         kAlongMinusY)),
+       {at(0, 0, 0, 2), at(100, 0, 0, 4), at(0, 50, 0, 4), at(0, 0, 0, 6),
+        at(0, 0, -10, 2), at(100, 0, -10, 4), at(0, 50, -10, 4), at(0, 0, -10, 6),
+        at(0, 0, 0, 2), at(0, 0, -10, 6), at(100, 0, 0, 2), at(100, 0, -10, 6),
+        at(0, 50, 0, 2), at(0, 50, -10, 6)}},
+      {"LINE: drawing coordinates, the thickness along the extrusion",
+       modernEntity("LINE", "0", "AcDbLine",
+                    with({"39", "10.0", "10", "0.0", "20", "0.0", "30", "0.0", "11", "0.0", "21", "100.0",
+                          "31", "0.0"},
+                         kAlongX)),
+       {at(0, 0, 0, 2), at(0, 0, 100, 4), at(10, 0, 100, 4), at(10, 0, 0, 4), at(0, 0, 0, 6)}},
+      {"ELLIPSE: the minor axis is the extrusion crossed with the major",
+       modernEntity("ELLIPSE", "0", "AcDbEllipse",
+                    with({"10", "0.0", "20", "0.0", "30", "0.0", "11", "100.0", "21", "0.0", "31", "0.0"},
+                         with(kAlongMinusY, {"40", "0.5", "41", "0.0", "42", "6.283185307179586"}))),
+       {at(100, 0, 0, 2), at(0, 50, 0, 4), at(-100, 0, 0, 4), at(0, -50, 0, 4), at(100, 0, 0, 6)}},
+      {"LWPOLYLINE at its elevation along the extrusion",
+       modernEntity("LWPOLYLINE", "0", "AcDbPolyline",
+                    with({"90", "3", "70", "0", "38", "20.0", "10", "0.0", "20", "0.0", "10", "100.0", "20",
+                          "0.0", "10", "100.0", "20", "50.0"},
+                         kAlongMinusY)),
+       // Each thin straight segment is a chain of its own, as in the flat plane.
+       {at(0, 0, -20, 2), at(100, 0, -20, 6), at(100, 0, -20, 2), at(100, 50, -20, 6)}},
+  };
+  RunSetup setup = modernScale();
+  setup.settings.circleSegments = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(modernRecords(c.entity, {{"0", 7}}, {}, setup), c.expected);
+  }
+}
+
+TEST(TiltedPlane, NotDrawnAsIfFlat) {
+  // The extrusion (0, 1, 0): object (x, y, z) is drawing (-x, z, y); the arc
+  // around (500, 200) stands in the plane y = 0.
+  const std::vector<Record> r = modernRecords(modernEntity(
+      "ARC", "0", "AcDbCircle",
+      {"10", "500.0", "20", "200.0", "40", "100.0", "210", "0.0", "220", "1.0", "230", "0.0", "50",
+       "30.0", "51", "120.0"}));
+  ASSERT_FALSE(r.empty());
+  for (const Record& v : r) {
+    EXPECT_EQ(v.y, 0);
+    EXPECT_GE(v.x, -587);
+    EXPECT_LE(v.x, -450);
+    EXPECT_GE(v.height, 250);
+    EXPECT_LE(v.height, 300);
+  }
+}
+
+TEST(TiltedPlane, InsideABlockPlacedWithTheInstance) {
+  const Groups block = modernBlock(
+      "B", modernEntity("SOLID", "0", "AcDbTrace",
+                        with({"10", "0.0", "20", "0.0", "11", "10.0", "21", "0.0", "12", "0.0", "22", "5.0",
+                              "13", "0.0", "23", "5.0"},
+                             kAlongMinusY)));
+  const Groups insert = modernEntity("INSERT", "0", "AcDbBlockReference",
+                                     {"2", "B", "10", "100.0", "20", "200.0", "30", "30.0", "41", "2.0",
+                                      "42", "2.0", "43", "3.0"});
+  EXPECT_EQ(modernRecords(insert, {{"0", 7}}, block),
+            (std::vector<Record>{at(100, 30, 200, 2), at(120, 30, 200, 4), at(100, 45, 200, 4),
+                                 at(100, 30, 200, 6)}));
+}
+
+TEST(TiltedPlane, WithoutTheSwitchFlat) {
+  const std::vector<std::string> circle = {"0", "CIRCLE", "8", "0", "10", "50", "20", "60", "30", "10",
+                                           "40", "20", "210", "1", "220", "0", "230", "0"};
+  const std::vector<std::string> flat = {"0", "CIRCLE", "8", "0", "10", "50", "20", "60", "40", "20"};
+  EXPECT_EQ(entityRecords(circle), entityRecords(flat));
+}
+
+}  // namespace
+}  // namespace tarnovex::test
