@@ -4,8 +4,10 @@
 // found here is handed out as the line reader would read it, without reading
 // its lines again. Groups are kept in reading order in a ring, so that the
 // groups of one instance after another are found one after the other; an
-// index by position finds where a run starts. Fixed size, taken at the first
-// group kept.
+// index by position finds where a run starts. The ring takes memory as groups
+// arrive: it starts small and doubles each time it is full, up to its size,
+// so that a drawing whose blocks are small does not take and clear the
+// megabytes of the whole ring (a conversion of -M takes several contexts).
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +30,8 @@ class GroupMemo {
 
   // Keeps up to 2^entryBits groups (at most 2^15).
   explicit GroupMemo(uint32_t entryBits = kMaxEntryBits)
-      : entryBits_(entryBits < 1 ? 1 : entryBits < kMaxEntryBits ? entryBits : kMaxEntryBits),
+      : sizeBits_(entryBits < 1 ? 1 : entryBits < kMaxEntryBits ? entryBits : kMaxEntryBits),
+        entryBits_(sizeBits_ < kFirstEntryBits ? sizeBits_ : kFirstEntryBits),
         entryMask_((uint32_t{1} << entryBits_) - 1) {}
 
   // The group kept for `position`, or nullptr.
@@ -62,9 +65,12 @@ class GroupMemo {
     return &entries_[cursor];
   }
 
-  // A new entry for the group at `position`, taking the place of the oldest.
+  // A new entry for the group at `position`, taking the place of the oldest
+  // once the ring has its whole size.
   Entry& add(int64_t position) {
     if (!entries_) allocate();
+    if (filled_ == entryMask_ + 1 && entryBits_ < sizeBits_) grow();
+    if (filled_ <= entryMask_) ++filled_;
     const uint32_t at = cursor_;
     cursor_ = (cursor_ + 1) & entryMask_;
     Entry& entry = entries_[at];
@@ -77,6 +83,7 @@ class GroupMemo {
 
  private:
   static constexpr uint32_t kMaxEntryBits = 15;
+  static constexpr uint32_t kFirstEntryBits = 10;
 
   // The index has twice as many slots as there are entries.
   size_t indexSlot(int64_t position) const {
@@ -91,8 +98,29 @@ class GroupMemo {
     for (size_t i = 0; i < slots; ++i) index_[i] = -1;
   }
 
-  uint32_t entryBits_;
+  // Twice the entries, the kept groups first, oldest to newest (the ring is
+  // full, so the oldest stands at the cursor), indexed anew; nothing kept is
+  // lost.
+  void grow() {
+    const uint32_t count = entryMask_ + 1;
+    std::unique_ptr<Entry[]> old = std::move(entries_);
+    const uint32_t oldest = cursor_;
+    ++entryBits_;
+    entryMask_ = (uint32_t{1} << entryBits_) - 1;
+    allocate();
+    for (uint32_t i = 0; i < count; ++i) {
+      Entry& entry = entries_[i];
+      entry = old[(oldest + i) & (count - 1)];
+      index_[indexSlot(entry.position)] = static_cast<int32_t>(i);
+    }
+    cursor_ = count;
+    last_ = count - 1;
+  }
+
+  uint32_t sizeBits_;  // the ring's whole size, 2^sizeBits_ entries
+  uint32_t entryBits_;  // the entries it holds now
   uint32_t entryMask_;
+  uint32_t filled_ = 0;  // entries in use, up to the number held
   std::unique_ptr<Entry[]> entries_;
   std::unique_ptr<int32_t[]> index_;
   uint32_t cursor_ = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dxf/group_memo.h"
 #include "tests/conversion_fixture.h"
 
 namespace tarnovex::test {
@@ -38,6 +39,36 @@ TEST(GroupMemo, ArrayedBlockDrawsWhatTheFlatLinesDraw) {
     const auto drawnFlat = entityRecords(flat, {{"0", 7}}, block);
     ASSERT_EQ(arrayed.size(), static_cast<size_t>(lines) * 3 * 2);
     EXPECT_EQ(arrayed, drawnFlat);
+  }
+}
+
+TEST(GroupMemo, GrowsAsGroupsArriveAndKeepsTheNewestOfItsSize) {
+  const struct {
+    uint32_t bits;
+    int64_t added;
+    int64_t kept;  // the newest groups found again
+  } cases[] = {
+      {15, 100, 100}, {15, 1024, 1024}, {15, 1025, 1025}, {15, 5000, 5000},
+      {15, 32768, 32768}, {15, 40000, 32768}, {10, 5000, 1024}, {3, 20, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bits) + " bits, " + std::to_string(c.added) + " groups");
+    GroupMemo memo(c.bits);
+    for (int64_t i = 0; i < c.added; ++i) {
+      GroupMemo::Entry& entry = memo.add(i * 11);
+      entry.code = static_cast<int16_t>(i % 1000);
+      entry.length = 11;
+    }
+    // Looked up from the oldest kept one on, as the instances of a block go.
+    for (int64_t i = c.added - c.kept; i < c.added; ++i) {
+      const GroupMemo::Entry* entry = memo.find(i * 11);
+      ASSERT_NE(entry, nullptr) << i;
+      EXPECT_EQ(entry->code, i % 1000);
+    }
+    if (c.kept < c.added) {
+      EXPECT_EQ(memo.find((c.added - c.kept - 1) * 11), nullptr);  // given up for a newer one
+    }
+    EXPECT_EQ(memo.find(5), nullptr);
   }
 }
 
