@@ -37,13 +37,16 @@ float atLeastHeights(float m, const ExtentBox& box) { return box.maxHeight > m ?
 }  // namespace
 
 void ExtentBox::take(float x, float y) {
+  // Neither value compared is NaN, so a comparison picks what fmin and fmax
+  // pick (of two equal values the one taken now), without their calls: the
+  // measuring pass takes every point of the drawing.
   if (std::isfinite(x)) {
-    minX = std::fmin(minX, x);
-    maxX = std::fmax(maxX, x);
+    minX = minX < x ? minX : x;
+    maxX = maxX > x ? maxX : x;
   }
   if (std::isfinite(y)) {
-    minY = std::fmin(minY, y);
-    maxY = std::fmax(maxY, y);
+    minY = minY < y ? minY : y;
+    maxY = maxY > y ? maxY : y;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "dxf/group_values.h"
 #include "dxf/line_reader.h"
 #include "orv/coordinates.h"
+#include "orv/drawing_origin.h"
 #include "orv/output_sink.h"
 
 namespace tarnovex {
@@ -141,6 +143,39 @@ TEST(FastPaths, FloatRangeTestAndRoundingAsTheGeneralOnes) {
     const float v = spread(random);
     ASSERT_EQ(inCoordinateRangeFloat(v), inCoordinateRange(v) == 1) << v;
     ASSERT_EQ(roundInCoordinateRange(v), roundCoordinate(v)) << v;
+  }
+}
+
+// The measured box takes the bits fmin and fmax would give, signed zeros
+// included, whatever the order of the points.
+TEST(FastPaths, MeasuredBoxAsFminAndFmax) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float denormal = std::numeric_limits<float>::denorm_min();
+  const float values[] = {0.0f,  -0.0f, denormal, -denormal, 1.0f, -1.0f, 3.4e38f, -3.4e38f,
+                          inf,   -inf,  nan,      12500.0f,  -0.0f, 0.0f, 1e-30f, -1e-30f};
+  std::mt19937 random(13);
+  for (int n = 0; n < 20000; ++n) {
+    ExtentBox box;
+    float minX = inf, maxX = -inf, minY = inf, maxY = -inf;
+    const int count = 1 + static_cast<int>(random() % 6);
+    for (int i = 0; i < count; ++i) {
+      const float x = values[random() % std::size(values)];
+      const float y = values[random() % std::size(values)];
+      box.take(x, y);
+      if (std::isfinite(x)) {
+        minX = std::fmin(minX, x);
+        maxX = std::fmax(maxX, x);
+      }
+      if (std::isfinite(y)) {
+        minY = std::fmin(minY, y);
+        maxY = std::fmax(maxY, y);
+      }
+    }
+    ASSERT_EQ(std::bit_cast<uint32_t>(box.minX), std::bit_cast<uint32_t>(minX));
+    ASSERT_EQ(std::bit_cast<uint32_t>(box.maxX), std::bit_cast<uint32_t>(maxX));
+    ASSERT_EQ(std::bit_cast<uint32_t>(box.minY), std::bit_cast<uint32_t>(minY));
+    ASSERT_EQ(std::bit_cast<uint32_t>(box.maxY), std::bit_cast<uint32_t>(maxY));
   }
 }
 
