@@ -244,6 +244,9 @@ TEST(PartedConversion, ExamplesConvertAlike) {
   // state they leave as one thread does.
   const std::string garden =
       fileText(std::string(TARNOVEX_SOURCE_DIR) + "/examples/garden-r2000.dxf");
+  // Geometry in space: meshes keep their vertices while their entity is read.
+  const std::string pavilion =
+      fileText(std::string(TARNOVEX_SOURCE_DIR) + "/examples/pavilion-r2000.dxf");
   RunSetup modern;
   modern.modern = true;
   for (const int64_t chunk : {64, 300, 1000}) {
@@ -251,6 +254,100 @@ TEST(PartedConversion, ExamplesConvertAlike) {
     expectAlike(convertText(house), inParts(house, {}, 3, chunk));
     expectAlike(convertText(bracket, modern), inParts(bracket, modern, 3, chunk));
     expectAlike(convertText(garden, modern), inParts(garden, modern, 3, chunk));
+    expectAlike(convertText(pavilion, modern), inParts(pavilion, modern, 3, chunk));
+  }
+}
+
+// A seeded drawing of geometry in space (-M): 3D faces, sloped lines, 3D
+// polylines, polyface meshes, MESH entities and circles on tilted planes,
+// also in blocks, the z groups left out now and then.
+std::string spatialDrawing(uint32_t seed, int count) {
+  std::mt19937 random(seed);
+  const auto below = [&random](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
+  const auto coordinate = [&below] { return std::to_string(100 + below(2000)) + "." + std::to_string(below(10)); };
+  const auto height = [&below] { return std::to_string(below(400) - 100) + ".5"; };
+  std::vector<std::string> out;
+  const auto add = [&out](std::initializer_list<std::string> groups) { out.insert(out.end(), groups); };
+  const auto point = [&](int i, bool z) {
+    add({std::to_string(10 + i), coordinate(), std::to_string(20 + i), coordinate()});
+    if (z) add({std::to_string(30 + i), height()});
+  };
+  const auto entity = [&](std::vector<std::string>& into, bool inBlock) {
+    std::vector<std::string> saved;
+    saved.swap(out);
+    switch (below(6)) {
+      case 0:
+        add({"0", "3DFACE", "8", "0"});
+        for (int i = 0; i < 4; ++i) point(i, below(4) != 0);
+        if (below(2) == 0) add({"70", std::to_string(below(16))});
+        break;
+      case 1:
+        add({"0", "LINE", "8", "0"});
+        point(0, true);
+        point(1, below(3) != 0);
+        if (below(3) == 0) add({"39", "12.0"});
+        break;
+      case 2: {
+        add({"0", "POLYLINE", "8", "0", "66", "1", "70", below(2) == 0 ? "8" : "9"});
+        const int n = 2 + below(5);
+        for (int i = 0; i < n; ++i) {
+          add({"0", "VERTEX", "8", "0", "70", "32"});
+          point(0, true);
+        }
+        add({"0", "SEQEND", "8", "0"});
+        break;
+      }
+      case 3: {
+        add({"0", "POLYLINE", "8", "0", "66", "1", "70", "64", "71", "4", "72", "2"});
+        for (int i = 0; i < 4; ++i) {
+          add({"0", "VERTEX", "8", "0", "70", "192"});
+          point(0, true);
+        }
+        add({"0", "VERTEX", "8", "0", "70", "128", "71", "1", "72", "2", "73", "-3"});
+        add({"0", "VERTEX", "8", "0", "70", "128", "71", "3", "72", "4", "73", "1"});
+        add({"0", "SEQEND", "8", "0"});
+        break;
+      }
+      case 4:
+        add({"0", "MESH", "8", "0", "91", "0", "92", "4"});
+        for (int i = 0; i < 4; ++i) point(0, true);
+        add({"93", "8", "90", "3", "90", "0", "90", "1", "90", "2", "90", "3", "90", "0", "90", "2",
+             "90", "3", "94", "0"});
+        break;
+      default:
+        if (inBlock || below(2) == 0) {
+          add({"0", "CIRCLE", "8", "0", "40", "30.0", "210", "0.6", "220", "0.0", "230", "0.8"});
+          point(0, below(2) == 0);
+        } else {
+          add({"0", "INSERT", "8", "0", "2", "S"});
+          point(0, true);
+          add({"43", "1.5"});
+        }
+        break;
+    }
+    into.insert(into.end(), out.begin(), out.end());
+    out.swap(saved);
+  };
+  std::vector<std::string> block = {"0", "BLOCK", "8", "0", "2", "S", "70", "0", "10", "0", "20", "0", "30", "5"};
+  for (int i = 0; i < 6; ++i) entity(block, true);
+  block.insert(block.end(), {"0", "ENDBLK", "8", "0"});
+  std::vector<std::string> entities;
+  for (int i = 0; i < count; ++i) entity(entities, false);
+  return dxfText(drawingLines(entities, layerTable({{"0", 7}}), block));
+}
+
+TEST(PartedConversion, GeometryInSpaceWritesWhatOneThreadWrites) {
+  RunSetup modern = unitScale();
+  modern.modern = true;
+  for (const uint32_t seed : {11u, 12u}) {
+    const std::string dxf = spatialDrawing(seed, 600);
+    const ConvertedText one = convertText(dxf, modern);
+    ASSERT_TRUE(one.outcome.completed) << one.outcome.failure.cause;
+    ASSERT_GT(one.orv.size(), 20000u);
+    for (const int64_t chunk : {97, 1500}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", parts of " + std::to_string(chunk) + " bytes");
+      expectAlike(one, inParts(dxf, modern, 3, chunk));
+    }
   }
 }
 
