@@ -25,7 +25,8 @@ install: release
 	cmake --install build/release --prefix $(PREFIX)
 
 sanitize:
-	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNOVEX_SANITIZE=ON -DTARNOVEX_WERROR=ON >/dev/null
+	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNOVEX_SANITIZE=ON -DTARNOVEX_WERROR=ON \
+	  -DTARNOVEX_RELEASE_BINARY=$(CURDIR)/build/release/tarnovex >/dev/null
 	cmake --build build/sanitize -j $(JOBS)
 
 # The npm packages of the node checks in tests/web/, from its lock file, when
@@ -37,7 +38,8 @@ web-deps:
 	    echo "warning: npm ci failed in tests/web; its checks will fail"; \
 	fi
 
-test: sanitize web-deps
+# The sanitized tests, and the release program under address-space limits.
+test: release sanitize web-deps
 	cd build/sanitize && ctest --output-on-failure -j $(JOBS)
 
 # Runs the fuzz target for FUZZ_SECONDS; what it finds lands in build/fuzz/ (crash-*):

@@ -10,12 +10,12 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "app/carried_state.h"
 #include "app/conversion_context.h"
+#include "app/part_thread.h"
 #include "entities/entity_reader.h"
 #include "orv/chunk_sink.h"
 #include "orv/output_primitives.h"
@@ -73,6 +73,7 @@ struct Part final : ChunkBoundary {
     result = 0;
     failure.reset();
     otherError = nullptr;
+    outOfMemory = false;
   }
 
   // Tells the thread converting the part to stop, and its sink to drop what
@@ -128,31 +129,22 @@ struct Part final : ChunkBoundary {
   int16_t result = 0;
   std::optional<FailureReport> failure;
   std::exception_ptr otherError;
+  bool outOfMemory = false;  // memory ran out once the part's bytes were next
 };
 
 class PartedConversion {
  public:
-  PartedConversion(ConversionContext& main, PartWork& partWork, int64_t partCount, int threads,
+  PartedConversion(ConversionContext& main, PartWork& partWork, int64_t partCount,
                    int64_t ConversionContext::*limit)
       : main_(main), work_(partWork), limit_(limit), partCount_(partCount),
-        // Parts done ahead wait with their bytes while the threads go on.
-        maxContexts_(2 * static_cast<size_t>(threads) + 2),
-        signals_(kAheadOutputTotal) {
-    // The parts start from the state the stretch began with, and later from
-    // the latest one the head stopped with: a value left long before, which
-    // the reading before a cut would not see, is then right too.
-    template_ = std::make_unique<ConversionContext>(*main.source, *main.output, *main.console,
-                                                    ConversionContext::Compact{});
-    copyCarriedState(*template_, main);
-    // Fewer threads than asked for only make the conversion slower.
-    try {
-      for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { serve(); });
-    } catch (const std::system_error&) {
-    }
-  }
+        signals_(kAheadOutputTotal) {}
 
   ~PartedConversion() { stopParts(); }
 
+  // Makes what the writing thread needs and starts up to `threads` threads;
+  // false, with nothing done, when the writing thread cannot have the memory
+  // of a part.
+  bool start(int threads);
   int16_t run();
 
  private:
@@ -161,8 +153,9 @@ class PartedConversion {
   Part* findPart(int64_t index);
   bool mayStartPart() const;
   void dropPart(Part& part);
+  static void serveOn(void* conversion) { static_cast<PartedConversion*>(conversion)->serve(); }
   void serve();
-  void convertAhead(Part& part);
+  bool convertAhead(Part& part);
   void convertOnWriter(Part& part);
   void waitFor(Part& part);
   // From now on the part is converted by the writing thread, into the file.
@@ -176,12 +169,14 @@ class PartedConversion {
   PartWork& work_;
   int64_t ConversionContext::*const limit_;
   const int64_t partCount_;
-  const size_t maxContexts_;
   ChunkSignals signals_;
   std::condition_variable workWake_;
   std::atomic<int> stop_{0};
-  std::vector<std::thread> workers_;
+  std::unique_ptr<PartThread[]> workers_;
+  int workerCount_ = 0;
+  Part* head_ = nullptr;  // the part the writing thread converts first
   // Under signals_.lock:
+  size_t maxContexts_ = 2;
   bool stopping_ = false;
   int64_t nextAhead_ = 1;  // the next cut a part ahead is started for
   std::vector<std::unique_ptr<Part>> parts_;  // made so far, at most maxContexts_
@@ -198,23 +193,29 @@ Part& PartedConversion::newPart(int64_t index) {
     }
   }
   if (part == nullptr) {
+    // A part takes its context's buffers when it is made: one whose memory
+    // cannot be had is not made, rather than failing halfway.
     auto made = std::make_unique<Part>(signals_, stop_);
     made->ctx = std::make_unique<ConversionContext>(*main_.source, *main_.output, *main_.console,
                                                     ConversionContext::Compact{});
+    made->ctx->input.takePages();
+    made->ctx->groupMemo.reserve();
     made->limit = limit_;
     made->lock = &signals_.lock;
     made->wake = &signals_.writerWake;
     parts_.push_back(std::move(made));
     part = parts_.back().get();
   }
+  ConversionContext& c = *part->ctx;
+  // The records as they stood at the head's latest stop; the part's own
+  // reading brings them up to date. Copied before the part is in use, in
+  // case the memory for them cannot be had.
+  copyCarriedState(c, *template_);
+  part->sink.holdBlock();
   part->reuseFor(index);
   part->startLimit = cut(index);
   part->endLimit = cut(index + 1);
   part->resumeKey = part->startLimit;
-  ConversionContext& c = *part->ctx;
-  // The records as they stood at the head's latest stop; the part's own
-  // reading brings them up to date.
-  copyCarriedState(c, *template_);
   c.names.readFrom = &main_.names.lists();
   // What the main context kept of block instances serves every part.
   c.sharedMemo = &main_.groupMemo;
@@ -263,15 +264,17 @@ void PartedConversion::serve() {
     Part& part = *made;
     part.running = true;
     hold.unlock();
-    convertAhead(part);
+    const bool hadMemory = convertAhead(part);
     hold.lock();
     part.running = false;
     if (part.cancelled) dropPart(part);
     signals_.writerWake.notify_all();
+    // Memory is short: this thread converts no more parts.
+    if (!hadMemory) return;
   }
 }
 
-void PartedConversion::convertAhead(Part& part) {
+bool PartedConversion::convertAhead(Part& part) {
   ConversionContext& c = *part.ctx;
   c.output = &part.dropping;
   c.console = &part.console;
@@ -280,12 +283,18 @@ void PartedConversion::convertAhead(Part& part) {
   int16_t result = 0;
   std::optional<FailureReport> failure;
   std::exception_ptr otherError;
+  bool outOfMemory = false;
   try {
-    result = work_.convertAhead(c, part.startLimit);
-    end = result == kChunkEnd ? PartStatus::AtLimit : PartStatus::Ended;
-  } catch (const ConversionError& error) {
+    try {
+      result = work_.convertAhead(c, part.startLimit);
+      end = result == kChunkEnd ? PartStatus::AtLimit : PartStatus::Ended;
+    } catch (const ConversionError& error) {
+      end = PartStatus::Ended;
+      failure = error.report();  // may itself want memory
+    }
+  } catch (const std::bad_alloc&) {
     end = PartStatus::Ended;
-    failure = error.report();
+    outOfMemory = true;
   } catch (...) {
     end = PartStatus::Ended;
     otherError = std::current_exception();
@@ -294,10 +303,15 @@ void PartedConversion::convertAhead(Part& part) {
   // no use.
   if (!part.begun || part.cancelled || part.sink.gaveUp()) end = PartStatus::Failed;
   std::lock_guard<std::mutex> hold(signals_.lock);
+  // A part ahead without memory is not used: the part before it converts its
+  // stretch. Once its bytes are next, the conversion has run out of memory.
+  if (outOfMemory && !part.sink.isNext()) end = PartStatus::Failed;
   part.status = end;
   part.result = result;
   part.failure = std::move(failure);
   part.otherError = otherError;
+  part.outOfMemory = outOfMemory && end != PartStatus::Failed;
+  return !outOfMemory;
 }
 
 void PartedConversion::convertOnWriter(Part& part) {
@@ -357,12 +371,15 @@ bool PartedConversion::takesOver(Part& head, Part* next) {
   encodeCarriedState(*head.ctx, headState_);
   if (next->startState != headState_) return false;
   std::lock_guard<std::mutex> hold(signals_.lock);
+  // It may have failed meanwhile.
+  if (next->status == PartStatus::Failed) return false;
   return next->sink.makeNext();
 }
 
 int16_t PartedConversion::finish(Part& head) {
   if (!head.onWriter) moveOutput(head, true);
   stopParts();
+  if (head.outOfMemory) throw std::bad_alloc();
   if (head.failure) fatal(main_, *head.failure);
   if (head.otherError) std::rethrow_exception(head.otherError);
   copyCarriedState(main_, *head.ctx);
@@ -377,15 +394,37 @@ void PartedConversion::stopParts() {
     for (const auto& part : parts_) part->cancel();
   }
   workWake_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
+  for (int i = 0; i < workerCount_; ++i) workers_[i].join();
+}
+
+bool PartedConversion::start(int threads) {
+  // The parts start from the state the stretch began with, and later from
+  // the latest one the head stopped with: a value left long before, which
+  // the reading before a cut would not see, is then right too.
+  try {
+    template_ = std::make_unique<ConversionContext>(*main_.source, *main_.output, *main_.console,
+                                                    ConversionContext::Compact{});
+    copyCarriedState(*template_, main_);
+    if (threads > 0) workers_ = std::make_unique<PartThread[]>(static_cast<size_t>(threads));
+    std::lock_guard<std::mutex> hold(signals_.lock);
+    head_ = &newPart(0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // Fewer threads than asked for only make the conversion slower; with none,
+  // the writing thread converts part after part itself. The threads begin
+  // once they are all started.
+  std::lock_guard<std::mutex> hold(signals_.lock);
+  while (workerCount_ < threads && workers_[workerCount_].start(&PartedConversion::serveOn, this)) {
+    ++workerCount_;
+  }
+  // Parts done ahead wait with their bytes while the threads go on.
+  maxContexts_ = 2 * static_cast<size_t>(workerCount_) + 2;
+  return true;
 }
 
 int16_t PartedConversion::run() {
-  Part* head = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(signals_.lock);
-    head = &newPart(0);
-  }
+  Part* head = head_;
   workWake_.notify_all();
   head->begun = true;
   moveToWriter(*head);
@@ -437,10 +476,12 @@ int16_t PartedConversion::run() {
 
 }  // namespace
 
-int16_t convertInParts(ConversionContext& main, PartWork& work, int64_t partCount, int threads,
-                       int64_t ConversionContext::*limit) {
-  PartedConversion conversion(main, work, partCount, threads, limit);
-  return conversion.run();
+bool convertInParts(ConversionContext& main, PartWork& work, int64_t partCount, int threads,
+                    int64_t ConversionContext::*limit) {
+  PartedConversion conversion(main, work, partCount, limit);
+  if (!conversion.start(threads)) return false;
+  conversion.run();
+  return true;
 }
 
 int64_t partBytes(const ConversionContext& ctx) {

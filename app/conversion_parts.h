@@ -40,10 +40,14 @@ class PartWork {
 // stop at keys held in `limit` (a field of ConversionContext compared with
 // the key where the stretch's converter asks its chunk boundary). Afterwards
 // `main` carries the state the stretch leaves and the ORV file holds its
-// bytes; the result is that of the stretch's last conversion. A failure ends
-// the conversion as it would with one thread.
-int16_t convertInParts(ConversionContext& main, PartWork& work, int64_t partCount, int threads,
-                       int64_t ConversionContext::*limit);
+// bytes. A failure ends the conversion as it would with one thread.
+// Threads, and parts, that cannot be had are not used: the writing thread
+// converts their stretches itself. False, with nothing done, when the
+// writing thread cannot have the memory of a part: the caller converts the
+// stretch on `main` itself. Memory that runs out where the writing thread
+// needs it throws std::bad_alloc.
+bool convertInParts(ConversionContext& main, PartWork& work, int64_t partCount, int threads,
+                    int64_t ConversionContext::*limit);
 
 // The input bytes of one part of the ENTITIES section: the run's choice, else
 // 512 KB.

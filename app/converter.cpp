@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -104,6 +105,13 @@ void startAgain(ConversionContext& ctx) {
 
 std::string systemError() { return std::strerror(errno); }
 
+// Memory that cannot be had where the conversion needs it (the writing
+// thread's; a thread converting a part ahead goes without) ends the
+// conversion like a fatal error.
+FailureReport memoryFailure() {
+  return {ErrorCode::MemoryFailed, kMemoryFailureCause, -1};
+}
+
 }  // namespace
 
 void applyRunOptions(ConversionContext& ctx, const ConversionOptions& options) {
@@ -169,11 +177,24 @@ ConversionOutcome convert(ConversionContext& ctx, const ConversionSettings& sett
       outcome.result = -1;
       outcome.failure = report;
       ctx.output->flush();  // keep what was written before the failure
+    } catch (const std::bad_alloc&) {
+      ctx.run.errorCode = ErrorCode::MemoryFailed;
+      ctx.run.failure = memoryFailure();
+      outcome.result = -1;
+      outcome.failure = ctx.run.failure;
+      ctx.output->flush();
     }
     break;
   }
   if (!outcome.completed && outcome.failure.position >= 0) {
-    outcome.failureLine = ctx.input.lineNumberAt(outcome.failure.position, ctx.run.modern);
+    // Counting the lines reads the input again, perhaps into pages not yet
+    // taken.
+    try {
+      outcome.failureLine = ctx.input.lineNumberAt(outcome.failure.position, ctx.run.modern);
+    } catch (const std::bad_alloc&) {
+      ctx.run.errorCode = ErrorCode::MemoryFailed;
+      outcome.failure = memoryFailure();
+    }
   }
   releaseNameStore(ctx);
   return outcome;
@@ -196,14 +217,23 @@ ConversionOutcome convertFiles(const ConversionOptions& options, Console& consol
                        "the ORV file " + options.orvName + " is the DXF file itself", -1};
     return outcome;
   }
-  auto sink = std::make_unique<FileSink>();
+  // The memory the conversion needs first; without it the ORV file is not
+  // created.
+  std::unique_ptr<FileSink> sink;
+  std::unique_ptr<ConversionContext> ctx;
+  try {
+    sink = std::make_unique<FileSink>();
+    ctx = std::make_unique<ConversionContext>(source, *sink, console);
+  } catch (const std::bad_alloc&) {
+    outcome.failure = memoryFailure();
+    return outcome;
+  }
   if (!sink->create(options.orvName)) {
     outcome.failure = {ErrorCode::OutputCreateFailed,
                        "cannot create the ORV file " + options.orvName + ": " + systemError(), -1};
     return outcome;
   }
 
-  auto ctx = std::make_unique<ConversionContext>(source, *sink, console);
   applyRunOptions(*ctx, options);
   outcome = convert(*ctx, settingsOf(options));
 

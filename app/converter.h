@@ -39,6 +39,9 @@ ConversionOutcome convert(ConversionContext& ctx, const ConversionSettings& sett
 // converts and closes both.
 ConversionOutcome convertFiles(const ConversionOptions& options, Console& console);
 
+// The cause a conversion that ran out of memory reports.
+inline constexpr const char* kMemoryFailureCause = "not enough memory to convert the drawing";
+
 // The one line printed on standard error for a failed conversion.
 std::string diagnostic(const ConversionOutcome& outcome, const std::string& dxfName);
 

@@ -1,9 +1,13 @@
 // tarnovex: converts a DXF drawing into an ORV wire-frame model.
 
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -25,11 +29,19 @@ void keepStandardStreamsOpen() {
   }
 }
 
-}  // namespace
+// The C library gives each thread that allocates a heap of its own, and each
+// such heap reserves 64 MB of address space, which a limit on the address
+// space counts. The threads converting parts allocate only when a part is
+// first made (a few hundred times in a whole conversion), so they share the
+// one heap of the program at no measurable cost.
+void shareOneHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   using namespace tarnovex;
-  keepStandardStreamsOpen();
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
   if (const InfoRequest info = infoRequest(words); info != InfoRequest::None) {
@@ -53,7 +65,27 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   if (outcome.completed) return 0;
-  const std::string line = diagnostic(outcome, options.dxfName) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  try {
+    const std::string line = diagnostic(outcome, options.dxfName) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  } catch (const std::bad_alloc&) {
+    // The line itself wants memory: said without asking for more.
+    std::fprintf(stderr, "tarnovex: %s: %s\n", options.dxfName.c_str(), kMemoryFailureCause);
+  }
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  keepStandardStreamsOpen();
+  shareOneHeap();
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside the conversion (reading the command line,
+    // printing its end): said without asking for more.
+    std::fprintf(stderr, "tarnovex: %s\n", tarnovex::kMemoryFailureCause);
+    return 2;
+  }
 }

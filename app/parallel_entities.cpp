@@ -50,9 +50,8 @@ bool convertEntitiesInParts(ConversionContext& ctx) {
   const int64_t start = ctx.codeLinePosition;
   if (end < 0 || end - start < 2 * chunkBytes) return false;
   SectionParts parts(start, chunkBytes);
-  convertInParts(ctx, parts, (end - start) / chunkBytes, ctx.run.threads - 1,
-                 &ConversionContext::chunkLimit);
-  return true;
+  return convertInParts(ctx, parts, (end - start) / chunkBytes, ctx.run.threads - 1,
+                        &ConversionContext::chunkLimit);
 }
 
 }  // namespace tarnovex

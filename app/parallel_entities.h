@@ -11,7 +11,8 @@ struct ConversionContext;
 // and the rest of the input is large enough; the current group is the group
 // 0 naming the first entity. True when done so: the output and the context
 // are as dispatchEntities leaves them, and a failure ends the conversion as it
-// would. False, with nothing done, otherwise.
+// would. False, with nothing done, otherwise (also when the memory of a
+// part cannot be had).
 bool convertEntitiesInParts(ConversionContext& ctx);
 
 }  // namespace tarnovex

@@ -8,6 +8,7 @@
 // arrive: it starts small and doubles each time it is full, up to its size,
 // so that a drawing whose blocks are small does not take and clear the
 // megabytes of the whole ring (a conversion of -M takes several contexts).
+// Memory that cannot be had leaves the memo as it was (std::bad_alloc).
 
 #include <cstdint>
 #include <memory>
@@ -65,6 +66,12 @@ class GroupMemo {
     return &entries_[cursor];
   }
 
+  // Takes the memory of the ring's first size now; throws std::bad_alloc
+  // when it cannot be had.
+  void reserve() {
+    if (!entries_) allocate();
+  }
+
   // A new entry for the group at `position`, taking the place of the oldest
   // once the ring has its whole size.
   Entry& add(int64_t position) {
@@ -91,23 +98,34 @@ class GroupMemo {
                                (63 - entryBits_));
   }
 
-  void allocate() {
-    entries_ = std::make_unique<Entry[]>(size_t{entryMask_} + 1);
-    const size_t slots = size_t{2} << entryBits_;
-    index_ = std::make_unique<int32_t[]>(slots);
-    for (size_t i = 0; i < slots; ++i) index_[i] = -1;
+  void allocate() { makeArrays(entryBits_, entries_, index_); }
+
+  // The entries and the index for 2^bits groups into `entries` and `index`:
+  // both or, when the memory cannot be had (std::bad_alloc), neither.
+  static void makeArrays(uint32_t bits, std::unique_ptr<Entry[]>& entries,
+                         std::unique_ptr<int32_t[]>& index) {
+    const size_t slots = size_t{2} << bits;
+    auto madeIndex = std::make_unique_for_overwrite<int32_t[]>(slots);
+    auto madeEntries = std::make_unique<Entry[]>(size_t{1} << bits);
+    for (size_t i = 0; i < slots; ++i) madeIndex[i] = -1;
+    index = std::move(madeIndex);
+    entries = std::move(madeEntries);
   }
 
   // Twice the entries, the kept groups first, oldest to newest (the ring is
   // full, so the oldest stands at the cursor), indexed anew; nothing kept is
-  // lost.
+  // lost. Without the memory for it the ring stays as it was.
   void grow() {
     const uint32_t count = entryMask_ + 1;
+    std::unique_ptr<Entry[]> entries;
+    std::unique_ptr<int32_t[]> index;
+    makeArrays(entryBits_ + 1, entries, index);
     std::unique_ptr<Entry[]> old = std::move(entries_);
+    entries_ = std::move(entries);
+    index_ = std::move(index);
     const uint32_t oldest = cursor_;
     ++entryBits_;
     entryMask_ = (uint32_t{1} << entryBits_) - 1;
-    allocate();
     for (uint32_t i = 0; i < count; ++i) {
       Entry& entry = entries_[i];
       entry = old[(oldest + i) & (count - 1)];

@@ -20,6 +20,12 @@ void LineReader::limitPages(size_t pages) {
   }
 }
 
+void LineReader::takePages() {
+  for (size_t i = 0; i < pageCount_; ++i) {
+    if (!pages_[i].data) pages_[i].data = std::make_unique_for_overwrite<char[]>(kPageSize);
+  }
+}
+
 void LineReader::attach(ByteSource* source) {
   source_ = source;
   for (Page& page : pages_) page.offset = -1;

@@ -35,6 +35,10 @@ class LineReader {
   // Keeps at most `pages` pages (1 to 32) from now on; a reader that only
   // goes forward needs few.
   void limitPages(size_t pages);
+  // Takes the bytes of every page it keeps now rather than when each is
+  // first filled (a part's context, made to be used, has all of them or is
+  // not used). Throws std::bad_alloc when they cannot be had.
+  void takePages();
 
   int64_t position() const { return position_; }
   void seek(int64_t position) { position_ = position; }

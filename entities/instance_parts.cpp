@@ -59,9 +59,8 @@ bool expandInstancesInParts(ConversionContext& ctx, const InstanceArray& array, 
       1, std::min(kPartBytes / std::max<int64_t>(1, cost.bytes),
                   count / (int64_t{threads} * kPartsPerThread + 1)));
   InstanceParts parts(array, first, perPart);
-  convertInParts(ctx, parts, (count + perPart - 1) / perPart, threads,
-                 &ConversionContext::instanceLimit);
-  return true;
+  return convertInParts(ctx, parts, (count + perPart - 1) / perPart, threads,
+                        &ConversionContext::instanceLimit);
 }
 
 }  // namespace tarnovex

@@ -25,7 +25,7 @@ struct InstanceCost {
 // parts when that is worth it, the first instance having cost `cost`; the context stands where
 // expandInstancesFrom(ctx, array, first) would start. True when done so: the
 // output and the context are as that call leaves them. False, with nothing
-// done, otherwise.
+// done, otherwise (also when the memory of a part cannot be had).
 bool expandInstancesInParts(ConversionContext& ctx, const InstanceArray& array, int64_t first,
                             const InstanceCost& cost);
 

@@ -1,20 +1,22 @@
 #include "orv/chunk_sink.h"
 
 #include <cstring>
+#include <new>
 
 namespace tarnovex {
+
+void ChunkSignals::keepSpare(std::unique_ptr<char[]>& block) noexcept {
+  try {
+    spareBlocks.push_back(std::move(block));
+  } catch (const std::bad_alloc&) {
+  }
+  block.reset();
+}
 
 size_t ChunkSink::write(const char* bytes, size_t size) {
   size_t done = 0;
   while (done < size) {
-    if (!current_.bytes) {
-      std::lock_guard<std::mutex> hold(signals_.lock);
-      if (!signals_.spareBlocks.empty()) {
-        current_.bytes = std::move(signals_.spareBlocks.back());
-        signals_.spareBlocks.pop_back();
-      }
-    }
-    if (!current_.bytes) current_.bytes = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    if (!current_.bytes && !takeBlock()) return done;
     // A block is handed on only when the next byte does not fit, so that the
     // byte written last is always in the current block.
     if (current_.used == kBlockSize && !pushCurrent()) return done;
@@ -29,6 +31,38 @@ size_t ChunkSink::write(const char* bytes, size_t size) {
   return done;
 }
 
+bool ChunkSink::takeBlock() {
+  std::unique_lock<std::mutex> hold(signals_.lock);
+  for (;;) {
+    if (ownSpare_) {
+      current_.bytes = std::move(ownSpare_);
+      return true;
+    }
+    if (!signals_.spareBlocks.empty()) {
+      current_.bytes = std::move(signals_.spareBlocks.back());
+      signals_.spareBlocks.pop_back();
+      return true;
+    }
+    hold.unlock();
+    try {
+      current_.bytes = std::make_unique_for_overwrite<char[]>(kBlockSize);
+      return true;
+    } catch (const std::bad_alloc&) {
+    }
+    hold.lock();
+    if (ownSpare_ || !signals_.spareBlocks.empty()) continue;
+    // A part ahead that cannot have the memory is not used: the part before
+    // it converts its stretch.
+    if (cancelled_ || !next_) {
+      gaveUp_ = true;
+      return false;
+    }
+    // The blocks the writing side holds of this part come back when written.
+    if (full_.empty() && taken_.empty()) throw std::bad_alloc();
+    signals_.roomWake.wait(hold);
+  }
+}
+
 bool ChunkSink::pushCurrent() {
   std::unique_lock<std::mutex> hold(signals_.lock);
   // Ahead of the part being written, the sink waits while the parts ahead
@@ -41,13 +75,15 @@ bool ChunkSink::pushCurrent() {
     if (next_ || signals_.aheadBytes + current_.used <= signals_.aheadLimit) break;
     signals_.roomWake.wait(hold);
   }
-  if (!next_) {
-    signals_.aheadBytes += current_.used;
-    aheadBytes_ += current_.used;
-  }
-  fullBytes_ += current_.used;
+  // Kept first: without room for it nothing has changed.
+  const size_t used = current_.used;
   full_.push_back(std::move(current_));
   current_ = Block{};
+  if (!next_) {
+    signals_.aheadBytes += used;
+    aheadBytes_ += used;
+  }
+  fullBytes_ += used;
   signals_.writerWake.notify_all();
   // The part being written waits for the writer to take its blocks.
   for (;;) {
@@ -90,25 +126,49 @@ bool ChunkSink::moveInto(OutputSink& out, bool whole) {
     rewriteBefore_ = false;
     signals_.roomWake.notify_all();
   }
+  Block last;
   if (whole && current_.used > 0) {
-    taken_.push_back(std::move(current_));
+    last = std::move(current_);
     current_ = Block{};
   }
   bool ok = !rewrite || out.rewriteLast(byte);
   for (Block& block : taken_) {
     if (ok && out.write(block.bytes.get(), block.used) < block.used) ok = false;
   }
+  if (ok && last.used > 0 && out.write(last.bytes.get(), last.used) < last.used) ok = false;
   std::lock_guard<std::mutex> hold(signals_.lock);
-  for (Block& block : taken_) signals_.spareBlocks.push_back(std::move(block.bytes));
+  for (Block& block : taken_) giveBack(block.bytes);
   taken_.clear();
+  if (last.bytes) giveBack(last.bytes);
+  // A part waiting for a block may take one of these.
+  signals_.roomWake.notify_all();
   return ok;
 }
 
+void ChunkSink::giveBack(std::unique_ptr<char[]>& block) {
+  if (next_ && !ownSpare_) {
+    ownSpare_ = std::move(block);
+  } else {
+    signals_.keepSpare(block);
+  }
+}
+
+void ChunkSink::holdBlock() {
+  if (current_.bytes) return;
+  if (signals_.spareBlocks.empty()) {
+    current_.bytes = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    return;
+  }
+  current_.bytes = std::move(signals_.spareBlocks.back());
+  signals_.spareBlocks.pop_back();
+}
+
 void ChunkSink::recycle() {
-  for (Block& block : full_) signals_.spareBlocks.push_back(std::move(block.bytes));
+  if (ownSpare_) signals_.keepSpare(ownSpare_);
+  for (Block& block : full_) signals_.keepSpare(block.bytes);
   full_.clear();
   fullBytes_ = 0;
-  if (current_.bytes) signals_.spareBlocks.push_back(std::move(current_.bytes));
+  if (current_.bytes) signals_.keepSpare(current_.bytes);
   current_ = Block{};
 }
 

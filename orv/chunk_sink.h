@@ -29,6 +29,10 @@ struct ChunkSignals {
   // Under the lock:
   size_t aheadBytes = 0;
   std::vector<std::unique_ptr<char[]>> spareBlocks;
+
+  // Keeps a block no part uses among the spare ones (under the lock); when
+  // there is no memory to keep it there, it is let go.
+  void keepSpare(std::unique_ptr<char[]>& block) noexcept;
 };
 
 class ChunkSink : public OutputSink {
@@ -40,7 +44,10 @@ class ChunkSink : public OutputSink {
   // together keep `signals.aheadLimit`, a part ahead waits.
   ChunkSink(ChunkSignals& signals, size_t limit) : signals_(signals), limit_(limit) {}
 
-  // Converting side.
+  // Converting side. Without memory for another block, a part ahead gives
+  // up (the write falls short); the part whose bytes are next waits for one
+  // of its own blocks that the writing side gives back, and throws
+  // std::bad_alloc when none is coming.
   size_t write(const char* bytes, size_t size) override;
   // Before the part has written anything, the byte to replace is the last one
   // of the parts before it: kept until those are written.
@@ -50,6 +57,7 @@ class ChunkSink : public OutputSink {
   // Writing side, under `signals.lock`. The part's bytes are next: from now on
   // a full sink waits instead of giving up. False when it has given up.
   bool makeNext();
+  bool isNext() const { return next_; }
   bool gaveUp() const { return gaveUp_; }
   // The sink is dropped or its part is next: its bytes no longer count among
   // those kept ahead.
@@ -60,6 +68,10 @@ class ChunkSink : public OutputSink {
   }
   // The sink is dropped (under the lock): its blocks go back to the spare ones.
   void recycle();
+  // Gives the sink the block its first bytes go into (under the lock): a
+  // spare one, else a new one; throws std::bad_alloc when none can be had.
+  // A sink that has it never lacks a block once its bytes are next.
+  void holdBlock();
   // Ready for another part (under the lock, after recycle).
   void reuse() {
     written_ = 0;
@@ -85,6 +97,12 @@ class ChunkSink : public OutputSink {
   };
   // A full block goes to the writing side; false when the part gives up.
   bool pushCurrent();
+  // A block to write into: a spare one, else a new one; false when the part
+  // gives up.
+  bool takeBlock();
+  // A block written out goes back (under the lock): kept for the sink while
+  // its bytes are next, else among the spare ones.
+  void giveBack(std::unique_ptr<char[]>& block);
 
   ChunkSignals& signals_;
   size_t limit_;
@@ -93,6 +111,9 @@ class ChunkSink : public OutputSink {
   // Under the lock:
   std::vector<Block> full_;
   std::vector<Block> taken_;  // the blocks being written out, room kept
+  // One of the sink's own blocks, written out and kept for it while its
+  // bytes are next.
+  std::unique_ptr<char[]> ownSpare_;
   size_t fullBytes_ = 0;
   size_t aheadBytes_ = 0;  // of signals_.aheadBytes
   bool next_ = false;

@@ -123,6 +123,19 @@ std::string orvHeader(std::string_view line3, std::string_view line6) {
   return orv;
 }
 
+testing::AssertionResult isPrefixOf(const std::string& part, const std::string& whole) {
+  if (part.size() > whole.size()) {
+    return testing::AssertionFailure() << part.size() << " bytes, the whole output has "
+                                       << whole.size();
+  }
+  for (size_t i = 0; i < part.size(); ++i) {
+    if (part[i] == whole[i]) continue;
+    if (i + 1 == part.size() && part[i] == 4 && whole[i] == 6) continue;
+    return testing::AssertionFailure() << "byte " << i << " of " << part.size() << " differs";
+  }
+  return testing::AssertionSuccess();
+}
+
 size_t orvHeaderSize(const std::string& orv) {
   // The header ends with 60 words of 00 80 after the CR LF of its last line.
   const std::string table = [] {

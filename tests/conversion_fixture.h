@@ -2,6 +2,8 @@
 // Helpers that run a conversion on DXF text in memory: the lines are joined
 // with CR LF, so test sources stay LF-only while the input is byte-true.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -100,6 +102,12 @@ std::vector<std::string> drawingLines(const std::vector<std::string>& entities,
 
 // The bytes the header section writes, so that record tests can skip them.
 size_t orvHeaderSize(const std::string& orv);
+
+// What a conversion that stopped early wrote is what the whole conversion
+// wrote up to there, except that its last record may still be an open
+// chain's (ChainContinue, high attribute byte 04) which the whole conversion
+// closed later with the end mark (06).
+testing::AssertionResult isPrefixOf(const std::string& part, const std::string& whole);
 
 // The 8-byte records after the header (the header is found by its last
 // word-table byte sequence), each as 4 signed words.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -32,17 +33,25 @@ class CountingWork final : public PartWork {
   // The output the writing thread writes into: its steps are slowed down so
   // that the parts ahead are ready when it arrives.
   OutputSink* slowOutput = nullptr;
+  // Parts ahead whose index is a multiple of this run out of memory just
+  // before their cut, while they read up to it (0: none).
+  int64_t aheadOutOfMemoryEvery = 0;
+  // The step at which whichever thread converts it runs out of memory.
+  int64_t outOfMemoryAt = -1;
 
   int64_t cut(int64_t index) const override { return index * perPart_; }
 
   int16_t convertAhead(ConversionContext& c, int64_t cut) override {
-    return run(c, cut > warmUp_ ? cut - warmUp_ : 0);
+    const bool starved =
+        aheadOutOfMemoryEvery > 0 && (cut / perPart_) % aheadOutOfMemoryEvery == 0;
+    return run(c, cut > warmUp_ ? cut - warmUp_ : 0, starved ? cut - 1 : -1);
   }
   int16_t convertOn(ConversionContext& c, int64_t key) override { return run(c, key); }
 
-  int16_t run(ConversionContext& c, int64_t from) const {
+  int16_t run(ConversionContext& c, int64_t from, int64_t starvedAt = -1) const {
     for (int64_t k = from; k < steps_; ++k) {
       if (k >= c.instanceLimit && c.chunkBoundary->reached(c, k)) return kChunkEnd;
+      if (k == outOfMemoryAt || k == starvedAt) throw std::bad_alloc();
       checkUserAbort(c);
       if (c.output == slowOutput && k % 8 == 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(20));
@@ -68,6 +77,7 @@ struct Outcome {
   std::string bytes;
   double state = 0.0;
   std::optional<FailureReport> failure;
+  bool outOfMemory = false;
 };
 
 Outcome convertSteps(CountingWork& work, int64_t steps, int64_t perPart, int16_t threads,
@@ -80,14 +90,18 @@ Outcome convertSteps(CountingWork& work, int64_t steps, int64_t perPart, int16_t
   sink.write("H", 1);
   Outcome outcome;
   if (slowWriter) work.slowOutput = &sink;
-  outcome.failure = fatalReport([&] {
-    if (threads == 1) {
-      work.run(*ctx, 0);
-    } else {
-      convertInParts(*ctx, work, (steps + perPart - 1) / perPart, threads - 1,
-                     &ConversionContext::instanceLimit);
-    }
-  });
+  try {
+    outcome.failure = fatalReport([&] {
+      if (threads == 1) {
+        work.run(*ctx, 0);
+      } else {
+        EXPECT_TRUE(convertInParts(*ctx, work, (steps + perPart - 1) / perPart, threads - 1,
+                                   &ConversionContext::instanceLimit));
+      }
+    });
+  } catch (const std::bad_alloc&) {
+    outcome.outOfMemory = true;
+  }
   outcome.bytes = sink.bytes();
   outcome.state = ctx->scale.originX;
   return outcome;
@@ -133,6 +147,39 @@ TEST(ConversionParts, AFailureInAPartEndsTheConversionAfterTheBytesBeforeIt) {
     EXPECT_TRUE(got.bytes == expected.bytes);
     ASSERT_TRUE(got.failure.has_value());
     EXPECT_EQ(got.failure->cause, "step " + std::to_string(failAt) + " fails");
+  }
+}
+
+TEST(ConversionParts, PartsAheadWithoutMemoryAreNotUsed) {
+  // Every part ahead, every second one, every third one: the writing thread
+  // converts their stretches itself.
+  for (const int64_t every : {1, 2, 3}) {
+    SCOPED_TRACE("every " + std::to_string(every) + " parts ahead without memory");
+    CountingWork one(3000, 100, 10);
+    CountingWork parted(3000, 100, 10);
+    parted.aheadOutOfMemoryEvery = every;
+    const Outcome expected = convertSteps(one, 3000, 100, 1, false);
+    const Outcome got = convertSteps(parted, 3000, 100, 4);
+    EXPECT_TRUE(got.bytes == expected.bytes);
+    EXPECT_EQ(got.state, expected.state);
+    EXPECT_FALSE(got.failure.has_value());
+    EXPECT_FALSE(got.outOfMemory);
+  }
+}
+
+TEST(ConversionParts, MemoryRunningOutForTheWritingThreadEndsTheConversionAfterTheBytesBeforeIt) {
+  for (const int64_t at : {0, 57, 399, 1234}) {
+    SCOPED_TRACE("out of memory at step " + std::to_string(at));
+    CountingWork one(3000, 100, 10);
+    CountingWork parted(3000, 100, 10);
+    one.outOfMemoryAt = at;
+    parted.outOfMemoryAt = at;
+    const Outcome expected = convertSteps(one, 3000, 100, 1, false);
+    const Outcome got = convertSteps(parted, 3000, 100, 4);
+    ASSERT_TRUE(expected.outOfMemory);
+    EXPECT_TRUE(got.outOfMemory);
+    EXPECT_TRUE(got.bytes == expected.bytes);
+    EXPECT_FALSE(got.failure.has_value());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +41,8 @@ ProcessResult runProgram(const std::string& binary, const std::vector<std::strin
 }
 
 RunningProgram::RunningProgram(const std::string& binary, const std::vector<std::string>& args,
-                               const std::string& directory, const std::string& stdinPath) {
+                               const std::string& directory, const std::string& stdinPath,
+                               size_t addressSpaceLimit) {
   std::string pattern = (std::filesystem::temp_directory_path() / "tarnovex-run-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   captureDir_ = pattern;
@@ -51,6 +53,10 @@ RunningProgram::RunningProgram(const std::string& binary, const std::vector<std:
   std::vector<char*> argv;
   for (std::string& a : argvStore) argv.push_back(a.data());
   argv.push_back(nullptr);
+  if (addressSpaceLimit > 0) {
+    startLimited(argv.data(), directory, stdinPath, addressSpaceLimit);
+    return;
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -62,6 +68,31 @@ RunningProgram::RunningProgram(const std::string& binary, const std::vector<std:
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
   posix_spawn_file_actions_destroy(&actions);
+}
+
+void RunningProgram::startLimited(char* const* argv, const std::string& directory,
+                                  const std::string& stdinPath, size_t addressSpaceLimit) {
+  // Between fork and exec the child only makes system calls: the test
+  // process may run other threads.
+  const int capture = O_WRONLY | O_CREAT | O_TRUNC;
+  const int in = open(stdinPath.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = open(outPath_.c_str(), capture | O_CLOEXEC, 0644);
+  const int err = open(errPath_.c_str(), capture | O_CLOEXEC, 0644);
+  const rlimit limit{addressSpaceLimit, addressSpaceLimit};
+  if (in >= 0 && out >= 0 && err >= 0) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+      if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+      execve(argv[0], argv, environ);
+      _exit(127);
+    }
+    if (pid > 0) pid_ = pid;
+  }
+  for (const int fd : {in, out, err}) {
+    if (fd >= 0) close(fd);
+  }
 }
 
 RunningProgram::~RunningProgram() {

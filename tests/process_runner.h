@@ -2,6 +2,7 @@
 // Runs the built tarnovex binary (its path comes from CMake) and captures its
 // standard output, standard error and exit status; and scratch files.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,15 @@ ProcessResult runProgram(const std::string& binary, const std::vector<std::strin
 // A program started and left running, so that a test can act on it (send a
 // signal, press keys on its terminal, watch its memory) or run many at once.
 // Standard output and standard error are captured in files; standard input
-// is `stdinPath`. A program still running when the object goes is killed.
+// is `stdinPath`. With `addressSpaceLimit` (bytes, 0: none) the program runs
+// under that limit of its address space, set in its own process just before
+// it starts, so that the test process (sanitized, say) keeps its own. A
+// program still running when the object goes is killed.
 class RunningProgram {
  public:
   RunningProgram(const std::string& binary, const std::vector<std::string>& args,
-                 const std::string& directory = "", const std::string& stdinPath = "/dev/null");
+                 const std::string& directory = "", const std::string& stdinPath = "/dev/null",
+                 size_t addressSpaceLimit = 0);
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -42,6 +47,10 @@ class RunningProgram {
   ProcessResult finish(double seconds = 600.0);
 
  private:
+  // Starts the program by fork and exec, the limit set in between.
+  void startLimited(char* const* argv, const std::string& directory, const std::string& stdinPath,
+                    size_t addressSpaceLimit);
+
   std::string outPath_;
   std::string errPath_;
   std::string captureDir_;

@@ -42,23 +42,6 @@ std::vector<size_t> lineEnds(const std::string& text) {
   return ends;
 }
 
-// What a conversion that stopped early wrote is what the whole conversion
-// wrote up to there, except that its last record may still be an open
-// chain's (ChainContinue, high attribute byte 04) which the whole conversion
-// closed later with the end mark (06).
-testing::AssertionResult isPrefixOf(const std::string& part, const std::string& whole) {
-  if (part.size() > whole.size()) {
-    return testing::AssertionFailure() << part.size() << " bytes, the whole output has "
-                                       << whole.size();
-  }
-  for (size_t i = 0; i < part.size(); ++i) {
-    if (part[i] == whole[i]) continue;
-    if (i + 1 == part.size() && part[i] == 4 && whole[i] == 6) continue;
-    return testing::AssertionFailure() << "byte " << i << " of " << part.size() << " differs";
-  }
-  return testing::AssertionSuccess();
-}
-
 // Runs the program on each job, a few at a time.
 std::vector<ProcessResult> runAll(const std::vector<std::vector<std::string>>& jobs,
                                   const std::string& directory) {
