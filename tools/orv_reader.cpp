@@ -210,6 +210,8 @@ const char* kindName(orv::RecordKind kind) { return orv::kKindNames[static_cast<
 
 OrvFile readOrv(std::string_view bytes) {
   OrvFile file;
+  // A file is mostly records: room for all of them at once.
+  file.records.reserve(bytes.size() / static_cast<size_t>(orv::kRecordSize));
   size_t at = 0;
   while (at < bytes.size()) {
     const std::string_view rest = bytes.substr(at);
