@@ -84,10 +84,11 @@ class StateBytes {
     // The cosine and sine are kept for the rotation they belong to: a cache.
     const auto& [insideBlock, blockLineType, blockColor, baseX, baseY, baseZ, offsetX, offsetY,
                  offsetZ, scaleX, scaleY, scaleZ, rotation, columnStartY, columnStartX,
-                 insertLayerColor, insertLayerLineType, trigRotation, cosRotation, sinRotation] = t;
+                 insertLayerColor, insertLayerLineType, spatial, plane, trigRotation, cosRotation,
+                 sinRotation] = t;
     all(insideBlock, blockLineType, blockColor, baseX, baseY, baseZ, offsetX, offsetY, offsetZ,
         scaleX, scaleY, scaleZ, rotation, columnStartY, columnStartX, insertLayerColor,
-        insertLayerLineType);
+        insertLayerLineType, spatial, plane);
   }
   void encode(const SegmentSlot& s) {
     const auto& [x, y, cornerX, cornerY, width, bulge, centerX, centerY, radius] = s;

@@ -22,6 +22,12 @@ struct InsertTransform {
   float columnStartX = 0.0f;  // offsetX there, while the steps of a turned array are taken
   int16_t insertLayerColor = 0;     // not reset
   int16_t insertLayerLineType = 0;  // not reset
+  // With -M, inside an INSERT on a tilted plane (at any level): the fields
+  // above place a point within the plane of the innermost such INSERT, and
+  // `plane`, an affine map (three rows of x, y, z factors and an offset),
+  // carries it from there into drawing coordinates (entities/tilted_insert.h).
+  bool spatial = false;
+  double plane[12] = {1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0};
 
   // cos and sin of `rotation`, kept for the rotation they were computed for:
   // every point of a block instance turns by the same angle.
@@ -70,6 +76,18 @@ inline void transformPoint(const InsertTransform& t, float& px, float& py) {
   const double y = static_cast<double>(t.scaleY) * (static_cast<double>(py) - t.baseY);
   px = static_cast<float>(t.offsetX + (c * x - s * y));
   py = static_cast<float>(t.offsetY + (s * x + c * y));
+}
+
+// Carries a point placed by the fields of a spatial transform into drawing
+// coordinates through its `plane`.
+inline void carryIntoDrawing(const InsertTransform& t, float& x, float& y, float& z) {
+  const double* m = t.plane;
+  const double px = x;
+  const double py = y;
+  const double pz = z;
+  x = static_cast<float>(m[0] * px + m[1] * py + m[2] * pz + m[3]);
+  y = static_cast<float>(m[4] * px + m[5] * py + m[6] * pz + m[7]);
+  z = static_cast<float>(m[8] * px + m[9] * py + m[10] * pz + m[11]);
 }
 
 inline void transformHeight(const InsertTransform& t, float& z, float& thickness) {

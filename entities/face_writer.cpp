@@ -69,7 +69,7 @@ void removeCollinearCorners(Corners& c) {
 
 void drawQuad(ConversionContext& ctx, const float xs[4], const float ys[4], int16_t color,
               double elevation, double thickness) {
-  if (ctx.plane.tilted) {
+  if (ctx.plane.tilted || ctx.transform.spatial) {
     drawTiltedQuad(ctx, xs, ys, color, elevation, thickness);
     return;
   }

@@ -3,9 +3,11 @@
 #include "app/conversion_context.h"
 #include "dxf/block_index.h"
 #include "dxf/group_reader.h"
+#include "entities/arbitrary_axis.h"
 #include "entities/block_transform.h"
 #include "entities/entity_reader.h"
 #include "entities/instance_parts.h"
+#include "entities/tilted_insert.h"
 
 namespace tarnovex {
 
@@ -176,8 +178,17 @@ int16_t convertInsert(ConversionContext& ctx) {
   // enclosing one (an unrotated array stays on the axes, bit for bit).
   InstanceArray array{0, e.columnCount, e.rowCount, product(e.columnSpacing, t.scaleX),
                       product(e.rowSpacing, t.scaleY)};
-  if (ctx.run.modern && (e.startAngle != 0.0f || t.rotation != 0.0f)) {
-    const TurnedSteps steps = turnedArraySteps(t, e.columnSpacing, e.rowSpacing, e.startAngle);
+  // With -M an INSERT on a tilted plane, or inside an instance of one, places
+  // its instances within its own plane: the steps are its own there.
+  const bool inItsPlane = ctx.run.modern && (t.spatial || entityPlane(e).tilted);
+  const InsertTransform unplaced;
+  if (inItsPlane) {
+    array.columnStep = e.columnSpacing;
+    array.rowStep = e.rowSpacing;
+  }
+  if (ctx.run.modern && (e.startAngle != 0.0f || (t.rotation != 0.0f && !inItsPlane))) {
+    const TurnedSteps steps =
+        turnedArraySteps(inItsPlane ? unplaced : t, e.columnSpacing, e.rowSpacing, e.startAngle);
     array.turned = true;
     array.columnStep = steps.columnX;
     array.columnStepY = steps.columnY;
@@ -187,32 +198,35 @@ int16_t convertInsert(ConversionContext& ctx) {
 
   const SavedLevel saved = saveLevel(ctx);
 
-  // The insertion point of a nested INSERT is carried into drawing
-  // coordinates on a copy: EntityState keeps the values read.
-  float x[1] = {e.pointX[0]};
-  float y[1] = {e.pointY[0]};
-  float z = e.elevation;
-  float thickness = 0.0f;
-  if (t.insideBlock != 0) transformPoints(t, x, y, z, thickness, 1);
-
+  if (inItsPlane) {
+    placeTiltedInsert(t, e);
+  } else {
+    // The insertion point of a nested INSERT is carried into drawing
+    // coordinates on a copy: EntityState keeps the values read.
+    float x[1] = {e.pointX[0]};
+    float y[1] = {e.pointY[0]};
+    float z = e.elevation;
+    float thickness = 0.0f;
+    if (t.insideBlock != 0) transformPoints(t, x, y, z, thickness, 1);
+    t.offsetX = x[0];
+    t.offsetY = y[0];
+    t.offsetZ = z;
+    // Inside an instance that mirrors (enclosing scales of opposite signs) a
+    // nested rotation turns the other way in the drawing, as a mirror image
+    // does: with -M the levels then compose exactly whenever the enclosing
+    // scales are equal in size, mirrored or not.
+    double turn = static_cast<double>(e.startAngle) * kDegreesToRadians;
+    if (ctx.run.modern && (t.scaleX < 0.0f) != (t.scaleY < 0.0f)) turn = -turn;
+    t.scaleX = product(e.insertScaleX, t.scaleX);
+    t.scaleY = product(e.insertScaleY, t.scaleY);
+    t.scaleZ = product(e.insertScaleZ, t.scaleZ);
+    t.rotation = static_cast<float>(static_cast<double>(t.rotation) + turn);
+  }
   t.insideBlock = 1;
   t.blockColor = e.color;
   t.blockLineType = e.lineType;
   t.insertLayerColor = e.layerColor;
   t.insertLayerLineType = e.layerLineType;
-  t.offsetX = x[0];
-  t.offsetY = y[0];
-  t.offsetZ = z;
-  // Inside an instance that mirrors (enclosing scales of opposite signs) a
-  // nested rotation turns the other way in the drawing, as a mirror image
-  // does: with -M the levels then compose exactly whenever the enclosing
-  // scales are equal in size, mirrored or not.
-  double turn = static_cast<double>(e.startAngle) * kDegreesToRadians;
-  if (ctx.run.modern && (t.scaleX < 0.0f) != (t.scaleY < 0.0f)) turn = -turn;
-  t.scaleX = product(e.insertScaleX, t.scaleX);
-  t.scaleY = product(e.insertScaleY, t.scaleY);
-  t.scaleZ = product(e.insertScaleZ, t.scaleZ);
-  t.rotation = static_cast<float>(static_cast<double>(t.rotation) + turn);
 
   int32_t blockPosition = 0;
   InsertNesting& nesting = ctx.nesting;

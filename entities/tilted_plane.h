@@ -1,7 +1,8 @@
 #pragma once
 // The edges and faces of an entity in a tilted plane (ctx.plane, read with
-// -M): the flat writers hand them here, in the entity's object coordinates,
-// and they are drawn in space.
+// -M), or in a block instance on one (InsertTransform::spatial): the flat
+// writers hand them here, in the entity's object coordinates, and they are
+// drawn in space.
 
 #include <cstdint>
 

@@ -59,7 +59,7 @@ void edgeNormal(const int16_t xs[2], const int16_t ys[2], int16_t& nx, int16_t& 
 
 int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2], int16_t color,
                  int16_t lineType, double elevation, double thickness, int16_t continues) {
-  if (ctx.plane.tilted) {
+  if (ctx.plane.tilted || ctx.transform.spatial) {
     return emitTiltedEdge(ctx, xsIn, ysIn, color, lineType, elevation, thickness, continues);
   }
   float xs[2] = {xsIn[0], xsIn[1]};

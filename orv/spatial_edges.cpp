@@ -2,6 +2,7 @@
 
 #include "app/conversion_context.h"
 #include "entities/block_transform.h"
+#include "entities/tilted_plane.h"
 #include "orv/coordinates.h"
 #include "orv/edge_records.h"
 #include "orv/output_primitives.h"
@@ -33,6 +34,7 @@ SpatialPoint placedPoint(const ConversionContext& ctx, SpatialPoint p) {
   if (ctx.transform.insideBlock == 0) return p;
   float thickness = 0.0f;
   transformPoints(ctx.transform, &p.x, &p.y, p.z, thickness, 1);
+  if (ctx.transform.spatial) carryIntoDrawing(ctx.transform, p.x, p.y, p.z);
   return p;
 }
 
@@ -68,6 +70,12 @@ int16_t emitSpatialEdge(ConversionContext& ctx, const SpatialPoint ends[2], int1
 
 int16_t emitSpatialLine(ConversionContext& ctx, const SpatialPoint ends[2], double thickness,
                         int16_t color, int16_t lineType, int16_t continues) {
+  if (ctx.transform.insideBlock != 0 && ctx.transform.spatial) {
+    // The band sweeps along the block's z axis, wherever that points.
+    if (roundCoordinate(thickness) == 0) return emitSpatialEdge(ctx, ends, color, lineType, continues);
+    drawSweptBand(ctx, ends, {0.0f, 0.0f, static_cast<float>(thickness)}, color, lineType);
+    return 1;
+  }
   SpatialPoint a = ends[0];
   SpatialPoint b = ends[1];
   float h = static_cast<float>(thickness);

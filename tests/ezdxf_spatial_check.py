@@ -109,6 +109,23 @@ def blocks(doc, msp):
     ref.dxf.column_spacing = 150
 
 
+def tilted_blocks(doc, msp):
+    b = doc.blocks.new("PANEL", base_point=(5, 0, 0))
+    b.add_line((0, 0), (40, 0))
+    b.add_circle((20, 15), 10)
+    b.add_3dface([(0, 0, 0), (40, 0, 0), (40, 30, 5), (0, 30, 5)])
+    b.add_lwpolyline([(0, 0), (0, 30), (40, 30)], dxfattribs={"thickness": 6})
+    msp.add_blockref("PANEL", (100, 100, 10), dxfattribs={"extrusion": (1, 0, 0), "rotation": 30})
+    msp.add_blockref("PANEL", (300, 200, 0), dxfattribs={"extrusion": (0.3, -0.5, 0.8),
+                                                        "xscale": 2, "zscale": 3})
+    rack = doc.blocks.new("RACK")
+    rack.add_blockref("PANEL", (0, 0, 0))
+    rack.add_blockref("PANEL", (60, 0, 20), dxfattribs={"extrusion": (0, -1, 0), "rotation": 45})
+    ref = msp.add_blockref("RACK", (500, 500, 30), dxfattribs={"extrusion": (0, 1, 1)})
+    ref.dxf.column_count = 2
+    ref.dxf.column_spacing = 150
+
+
 WRITTEN = [
     ("faces-and-lines", "3DFACEs with invisible edges, sloped lines, a band, a circle and a "
      "SOLID at the z of their points", faces_and_lines),
@@ -117,6 +134,8 @@ WRITTEN = [
     ("mesh", "a MESH of triangles and a quadrilateral", meshes),
     ("tilted", "circles, an arc, an ellipse, an LWPOLYLINE, a SOLID in tilted planes", tilted),
     ("blocks", "block references in space: z scales, insertion z, nested, an array", blocks),
+    ("tilted-blocks", "block references on tilted planes, rotated, scaled, nested, an array",
+     tilted_blocks),
 ]
 
 

@@ -134,6 +134,28 @@ TEST(TiltedPlane, InsideABlockPlacedWithTheInstance) {
                                  at(100, 30, 200, 6)}));
 }
 
+TEST(TiltedPlane, BlockInsertedOnATiltedPlane) {
+  // A block of one line, inserted with the extrusion (1, 0, 0): its object
+  // (x, y, z) is drawing (z, x, y). Rotated by 90 degrees in that plane, then
+  // as the block inside another, itself inserted at (0, 0, 100).
+  const Groups line = modernBlock(
+      "L", modernEntity("LINE", "0", "AcDbLine",
+                        {"10", "0.0", "20", "0.0", "30", "0.0", "11", "10.0", "21", "0.0", "31", "0.0"}));
+  const Groups onWall = modernEntity(
+      "INSERT", "0", "AcDbBlockReference",
+      with({"2", "L", "10", "50.0", "20", "60.0", "30", "5.0", "41", "2.0", "42", "2.0", "43", "2.0", "50",
+            "90.0"},
+           kAlongX));
+  // The line from (50, 60) along the plane's y (drawing z) by 20, 5 along x.
+  const std::vector<Record> expected = {at(5, 60, 50, 2), at(5, 80, 50, 6)};
+  EXPECT_EQ(modernRecords(onWall, {{"0", 7}}, line), expected);
+  const Groups outer = joined({line, modernBlock("W", onWall)});
+  const Groups placed = modernEntity("INSERT", "0", "AcDbBlockReference",
+                                     {"2", "W", "10", "0.0", "20", "0.0", "30", "100.0"});
+  EXPECT_EQ(modernRecords(placed, {{"0", 7}}, outer),
+            (std::vector<Record>{at(5, 160, 50, 2), at(5, 180, 50, 6)}));
+}
+
 TEST(TiltedPlane, WithoutTheSwitchFlat) {
   const std::vector<std::string> circle = {"0", "CIRCLE", "8", "0", "10", "50", "20", "60", "30", "10",
                                            "40", "20", "210", "1", "220", "0", "230", "0"};
