@@ -51,13 +51,27 @@ EntityPlane entityPlane(const EntityState& e) {
 }
 
 SpatialPoint inPlane(const EntityPlane& p, double x, double y, double z) {
-  return {static_cast<float>(x * p.ax[0] + y * p.ay[0] + z * p.az[0]),
-          static_cast<float>(x * p.ax[1] + y * p.ay[1] + z * p.az[1]),
-          static_cast<float>(x * p.ax[2] + y * p.ay[2] + z * p.az[2])};
+  return {static_cast<float>(x * p.ax[0] + y * p.ay[0] + z * p.az[0] + p.shift[0]),
+          static_cast<float>(x * p.ax[1] + y * p.ay[1] + z * p.az[1] + p.shift[1]),
+          static_cast<float>(x * p.ax[2] + y * p.ay[2] + z * p.az[2] + p.shift[2])};
+}
+
+void originShift(const ConversionContext& ctx, const EntityPlane& p, double out[3]) {
+  out[0] = out[1] = out[2] = 0.0;
+  if (!p.tilted || ctx.transform.insideBlock != 0) return;
+  const double factor = ctx.scale.unitFactor;
+  const double ox = ctx.scale.originX * factor;
+  const double oy = ctx.scale.originY * factor;
+  if (ox == 0.0 && oy == 0.0) return;
+  for (int i = 0; i < 3; ++i) out[i] = ox * p.ax[i] + oy * p.ay[i];
+  out[0] -= ox;
+  out[1] -= oy;
 }
 
 PlaneScope::PlaneScope(ConversionContext& ctx) : ctx_(ctx), saved_(ctx.plane) {
-  if (ctx.run.modern) ctx.plane = entityPlane(ctx.entity);
+  if (!ctx.run.modern) return;
+  ctx.plane = entityPlane(ctx.entity);
+  originShift(ctx, ctx.plane, ctx.plane.shift);
 }
 
 PlaneScope::~PlaneScope() { ctx_.plane = saved_; }

@@ -18,6 +18,10 @@ struct EntityPlane {
   double ax[3] = {1.0, 0.0, 0.0};
   double ay[3] = {0.0, 1.0, 0.0};
   double az[3] = {0.0, 0.0, 1.0};
+  // Added to every point in drawing coordinates: a drawing far from the
+  // origin took the entity's object x and y relative to the drawing's
+  // origin, as if they were drawing coordinates (originShift).
+  double shift[3] = {0.0, 0.0, 0.0};
 };
 
 // The plane of the extrusion direction (x, y, z): its x axis is the
@@ -30,7 +34,14 @@ EntityPlane entityPlane(double x, double y, double z);
 // The plane of the entity in the entity state.
 EntityPlane entityPlane(const EntityState& e);
 
-// The object-coordinate point (x, y, z) in drawing coordinates.
+// What turns object coordinates taken relative to the drawing's origin (as
+// the entity reader takes every x and y outside a block) into the plane's
+// points relative to that origin: the origin through the plane's axes less
+// the origin itself, in ORV units; 0 inside a block or with the origin
+// (0, 0).
+void originShift(const ConversionContext& ctx, const EntityPlane& plane, double out[3]);
+
+// The object-coordinate point (x, y, z) in drawing coordinates, shifted.
 SpatialPoint inPlane(const EntityPlane& plane, double x, double y, double z);
 
 // While it lives, the edge and face writers draw in the plane of the entity

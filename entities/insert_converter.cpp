@@ -199,7 +199,9 @@ int16_t convertInsert(ConversionContext& ctx) {
   const SavedLevel saved = saveLevel(ctx);
 
   if (inItsPlane) {
-    placeTiltedInsert(t, e);
+    double shift[3];
+    originShift(ctx, entityPlane(e), shift);
+    placeTiltedInsert(t, e, shift);
   } else {
     // The insertion point of a nested INSERT is carried into drawing
     // coordinates on a copy: EntityState keeps the values read.

@@ -43,7 +43,7 @@ void placingMap(const InsertTransform& t, double out[12]) {
 
 }  // namespace
 
-void placeTiltedInsert(InsertTransform& t, const EntityState& e) {
+void placeTiltedInsert(InsertTransform& t, const EntityState& e, const double shift[3]) {
   const EntityPlane plane = entityPlane(e);
   double enclosing[12];
   for (int i = 0; i < 12; ++i) enclosing[i] = t.plane[i];
@@ -58,6 +58,7 @@ void placeTiltedInsert(InsertTransform& t, const EntityState& e) {
                            plane.ax[1], plane.ay[1], plane.az[1], 0.0,
                            plane.ax[2], plane.ay[2], plane.az[2], 0.0};
   compose(enclosing, axes, t.plane);
+  for (int r = 0; r < 3; ++r) t.plane[r * 4 + 3] += shift[r];
   t.spatial = true;
   t.offsetX = e.pointX[0];
   t.offsetY = e.pointY[0];

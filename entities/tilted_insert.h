@@ -15,6 +15,7 @@ struct InsertTransform;
 // placing fields become the INSERT's own: the insertion point as read (its
 // object coordinates), its scales and its rotation; `spatial` is set. The
 // block's base point, colours and the array are left to the caller.
-void placeTiltedInsert(InsertTransform& t, const EntityState& e);
+// `shift` (originShift of the INSERT's plane) is added to the map's offset.
+void placeTiltedInsert(InsertTransform& t, const EntityState& e, const double shift[3]);
 
 }  // namespace tarnovex

@@ -40,6 +40,12 @@ SpatialPoint placedPoint(const ConversionContext& ctx, SpatialPoint p) {
 
 int16_t emitSpatialEdge(ConversionContext& ctx, const SpatialPoint ends[2], int16_t color,
                         int16_t lineType, int16_t continues) {
+  if (ends[0].x == ends[1].x && ends[0].y == ends[1].y && ends[0].z == ends[1].z) {
+    // Nothing to draw, wherever it stands (the edge that closes an arc's
+    // chain lies at the plane's origin); an open chain ends here.
+    if (!ctx.measuring) endOpenChain(ctx);
+    return -1;
+  }
   const SpatialPoint a = placedPoint(ctx, ends[0]);
   const SpatialPoint b = placedPoint(ctx, ends[1]);
   if (ctx.measuring) {

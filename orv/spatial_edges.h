@@ -20,7 +20,9 @@ struct SpatialPoint {
 // the z scale about the base point's z, moved by the insertion's z.
 SpatialPoint placedPoint(const ConversionContext& ctx, SpatialPoint p);
 
-// Sends one edge from ends[0] to ends[1]: placed when inside a block, dropped
+// Sends one edge from ends[0] to ends[1]: nothing when they are the same
+// point (an open chain is ended with the end mark; nothing is measured);
+// placed when inside a block, dropped
 // when any coordinate, the height too, leaves the ORV range (which, in a
 // conversion on the header's extents that may give way, ends it so that the
 // drawing is converted on its measured extents: measureAgain), nothing when

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,40 @@ TEST(TiltedPlane, BlockInsertedOnATiltedPlane) {
                                      {"2", "W", "10", "0.0", "20", "0.0", "30", "100.0"});
   EXPECT_EQ(modernRecords(placed, {{"0", 7}}, outer),
             (std::vector<Record>{at(5, 160, 50, 2), at(5, 180, 50, 6)}));
+}
+
+TEST(TiltedPlane, FarFromTheOrigin) {
+  // Extents (50000, 50000)-(50100, 50100): drawn relative to their centre
+  // (50050, 50050), 50 ORV units to the drawing unit. A circle of radius 5
+  // on the wall x = 50010 around (50010, 50050, 10), and the block of one
+  // line inserted on that wall at (50010, 50060, 20) (object coordinates
+  // (50060, 20, 50010)).
+  const Groups circle = modernEntity(
+      "CIRCLE", "0", "AcDbCircle",
+      with({"10", "50050.0", "20", "10.0", "30", "50010.0", "40", "5.0"}, kAlongX));
+  const Groups insert = modernEntity(
+      "INSERT", "0", "AcDbBlockReference",
+      with({"2", "L", "10", "50060.0", "20", "20.0", "30", "50010.0"}, kAlongX));
+  const Groups block = modernBlock(
+      "L", modernEntity("LINE", "0", "AcDbLine",
+                        {"10", "0.0", "20", "0.0", "30", "0.0", "11", "2.0", "21", "0.0", "31", "0.0"}));
+  Groups lines = modernDrawing(joined({circle, insert}), {{"0", 7}}, block, 0.0);
+  const Groups extents = {"9", "$EXTMIN", "10", "50000.0", "20", "50000.0", "30", "0.0",
+                          "9", "$EXTMAX", "10", "50100.0", "20", "50100.0", "30", "0.0"};
+  lines.insert(lines.begin() + 14, extents.begin(), extents.end());
+  RunSetup setup;
+  setup.modern = true;
+  const ConvertedText run = convertText(lfText(lines), setup);
+  ASSERT_TRUE(run.outcome.completed);
+  const std::vector<Record> r = records(run.orv, orvHeaderSize(run.orv));
+  ASSERT_EQ(r.size(), 27u);
+  for (size_t i = 0; i < 25; ++i) {
+    EXPECT_EQ(r[i].x, -2000);
+    EXPECT_LE(std::abs(r[i].y), 250);
+    EXPECT_LE(std::abs(r[i].height - 500), 250);
+  }
+  EXPECT_EQ(r[25], at(-2000, 1000, 500, 2));
+  EXPECT_EQ(r[26], at(-2000, 1000, 600, 6));
 }
 
 TEST(TiltedPlane, WithoutTheSwitchFlat) {
