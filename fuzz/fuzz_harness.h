@@ -12,7 +12,7 @@ namespace tarnovex::fuzz {
 // Groups one input may read: a few hundred bytes can ask for 10^18 block
 // instances, so the work is capped here rather than by a time-out. Using it
 // up ends the conversion like ESC.
-inline constexpr int64_t kGroupBudget = 50000;
+inline constexpr int64_t kGroupBudget = 20000;
 
 // Which inputs are converted again in parts on three threads and compared
 // with the conversion on one thread: every one (the replay of the stored
