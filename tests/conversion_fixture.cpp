@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace tarnovex::test {
 
@@ -121,6 +123,30 @@ std::string orvHeader(std::string_view line3, std::string_view line6) {
   for (const char* line : fixedLines) orv.append(line).append("\r\n");
   for (int i = 0; i < 60; ++i) orv.append("\x00\x80", 2);
   return orv;
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void expectEveryEntityLineCutWritesAPrefix(const std::string& dxf) {
+  RunSetup modern;
+  modern.modern = true;
+  const ConvertedText whole = convertText(dxf, modern);
+  ASSERT_TRUE(whole.outcome.completed);
+  const size_t from = dxf.find("\nENTITIES\n");
+  const size_t to = dxf.find("\nOBJECTS\n");
+  ASSERT_NE(from, std::string::npos);
+  for (size_t cut = dxf.find('\n', from + 1); cut < to; cut = dxf.find('\n', cut + 1)) {
+    SCOPED_TRACE(cut);
+    const ConvertedText part = convertText(dxf.substr(0, cut + 1), modern);
+    ASSERT_FALSE(part.outcome.completed);
+    ASSERT_EQ(part.errorCode, ErrorCode::InputReadFailed);
+    ASSERT_EQ(part.orv, whole.orv.substr(0, part.orv.size()));
+  }
 }
 
 testing::AssertionResult isPrefixOf(const std::string& part, const std::string& whole) {

@@ -109,6 +109,14 @@ size_t orvHeaderSize(const std::string& orv);
 // closed later with the end mark (06).
 testing::AssertionResult isPrefixOf(const std::string& part, const std::string& whole);
 
+// The bytes of a file of the source tree (an example drawing).
+std::string fileText(const std::string& path);
+
+// Converts `dxf` (-M) cut after every line between its ENTITIES and OBJECTS
+// sections: each cut must fail as an input that ends early and must have
+// written exactly what the whole drawing writes up to there.
+void expectEveryEntityLineCutWritesAPrefix(const std::string& dxf);
+
 // The 8-byte records after the header (the header is found by its last
 // word-table byte sequence), each as 4 signed words.
 struct Record {

@@ -13,27 +13,15 @@
 namespace tarnovex::test {
 namespace {
 
-Groups lineEntity(const std::string& x1) {
-  return modernEntity("LINE", "0", "AcDbLine",
-                      {"10", "0.0", "20", "0.0", "30", "0.0", "11", x1, "21", "0.0", "31", "0.0"});
-}
-
-Groups insertEntity(const std::string& block, const std::string& x, const std::string& y,
-                    const Groups& groups) {
-  Groups g = {"2", block, "10", x, "20", y, "30", "0.0"};
-  g.insert(g.end(), groups.begin(), groups.end());
-  return modernEntity("INSERT", "0", "AcDbBlockReference", g);
-}
-
 // LONG: a line 50 long along the block's x axis; TILTED: LONG turned by 30
 // degrees, placed at (10, 0); RIGHT: LONG turned by 90 degrees; DEEPER:
 // TILTED inside a reference mirrored along x.
 Groups blocks() {
   return joined({
-      modernBlock("LONG", lineEntity("50.0")),
-      modernBlock("TILTED", insertEntity("LONG", "10.0", "0.0", {"50", "30.0"})),
-      modernBlock("RIGHT", insertEntity("LONG", "0.0", "0.0", {"50", "90.0"})),
-      modernBlock("DEEPER", insertEntity("TILTED", "0.0", "0.0", {"41", "-1.0"})),
+      modernBlock("LONG", modernLineTo("50.0")),
+      modernBlock("TILTED", modernInsert("LONG", "10.0", "0.0", {"50", "30.0"})),
+      modernBlock("RIGHT", modernInsert("LONG", "0.0", "0.0", {"50", "90.0"})),
+      modernBlock("DEEPER", modernInsert("TILTED", "0.0", "0.0", {"41", "-1.0"})),
   });
 }
 
@@ -48,29 +36,29 @@ TEST(MirroredNesting, NestedRotationTurnsAsTheMirrorImageDoes) {
     std::vector<Record> expected;
   } cases[] = {
       // The tilted line, (10, 0) to (53.3, 25), mirrored along x.
-      {"mirrored along x", insertEntity("TILTED", "1000.0", "1000.0", {"41", "-1.0"}),
+      {"mirrored along x", modernInsert("TILTED", "1000.0", "1000.0", {"41", "-1.0"}),
        thin(990, 1000, 947, 1025)},
-      {"mirrored along y", insertEntity("TILTED", "1000.0", "1000.0", {"42", "-1.0"}),
+      {"mirrored along y", modernInsert("TILTED", "1000.0", "1000.0", {"42", "-1.0"}),
        thin(1010, 1000, 1053, 975)},
       {"mirrored along x and scaled by 2",
-       insertEntity("TILTED", "1000.0", "1000.0", {"41", "-2.0", "42", "2.0"}),
+       modernInsert("TILTED", "1000.0", "1000.0", {"41", "-2.0", "42", "2.0"}),
        thin(980, 1000, 893, 1050)},
       // The mirror image, turned by 90 degrees: (10, 0) to (53.3, 25) becomes
       // (-10, 0) to (-53.3, 25), then (0, -10) to (-25, -53.3).
       {"mirrored along x and rotated by 90 degrees",
-       insertEntity("TILTED", "1000.0", "1000.0", {"41", "-1.0", "50", "90.0"}),
+       modernInsert("TILTED", "1000.0", "1000.0", {"41", "-1.0", "50", "90.0"}),
        thin(1000, 990, 975, 947)},
       // A vertical line stays vertical in a mirror along x.
-      {"a right angle mirrored along x", insertEntity("RIGHT", "1000.0", "1000.0", {"41", "-1.0"}),
+      {"a right angle mirrored along x", modernInsert("RIGHT", "1000.0", "1000.0", {"41", "-1.0"}),
        thin(1000, 1000, 1000, 1050)},
       // Two mirrors make a half turn: the rotations add again.
-      {"mirrored along x and y", insertEntity("TILTED", "1000.0", "1000.0",
+      {"mirrored along x and y", modernInsert("TILTED", "1000.0", "1000.0",
                                               {"41", "-1.0", "42", "-1.0"}),
        thin(990, 1000, 947, 975)},
-      {"mirrored twice, at two levels", insertEntity("DEEPER", "1000.0", "1000.0",
+      {"mirrored twice, at two levels", modernInsert("DEEPER", "1000.0", "1000.0",
                                                      {"41", "-1.0"}),
        thin(1010, 1000, 1053, 1025)},
-      {"not mirrored", insertEntity("TILTED", "1000.0", "1000.0", {"50", "90.0"}),
+      {"not mirrored", modernInsert("TILTED", "1000.0", "1000.0", {"50", "90.0"}),
        thin(1000, 1010, 975, 1053)},
   };
   for (const auto& c : cases) {

@@ -61,6 +61,18 @@ Groups modernEntity(const std::string& kind, const std::string& layer, const std
   return g;
 }
 
+Groups modernLineTo(const std::string& x1) {
+  return modernEntity("LINE", "0", "AcDbLine",
+                      {"10", "0.0", "20", "0.0", "30", "0.0", "11", x1, "21", "0.0", "31", "0.0"});
+}
+
+Groups modernInsert(const std::string& block, const std::string& x, const std::string& y,
+                    const Groups& groups) {
+  Groups g = {"2", block, "10", x, "20", y, "30", "0.0"};
+  g.insert(g.end(), groups.begin(), groups.end());
+  return modernEntity("INSERT", "0", "AcDbBlockReference", g);
+}
+
 Groups paperEntity(const std::string& kind, const std::string& layer, const std::string& subclass,
                    const Groups& groups) {
   return modernEntity(kind, layer, subclass, groups, {"67", "1"});

@@ -33,6 +33,12 @@ Groups paperEntity(const std::string& kind, const std::string& layer, const std:
 // A block definition as current writers put it (base point 0, 0).
 Groups modernBlock(const std::string& name, const Groups& entities);
 
+// On layer 0: a LINE from the origin to (x1, 0); an INSERT of `block` at
+// (x, y, 0) followed by `groups` (50, 41, 70, 44, ...).
+Groups modernLineTo(const std::string& x1);
+Groups modernInsert(const std::string& block, const std::string& x, const std::string& y,
+                    const Groups& groups);
+
 // A whole drawing in that style: a comment, the HEADER (with the extents
 // (0, 0)-(extent, extent) and their z, or none when `extent` is 0), CLASSES,
 // the TABLES VPORT, LTYPE, LAYER (these layers, header groups and entries

@@ -142,24 +142,7 @@ TEST_F(PavilionExample, ThePathAndTheSign) {
 // meshes and polylines in space draw as they read, and a cut count or vertex
 // list is no fault of its own.
 TEST(PavilionExampleCut, EveryLineCutFailsWithAPrefixOfTheOutput) {
-  std::ifstream in(kPavilion, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string dxf = text.str();
-  RunSetup modern;
-  modern.modern = true;
-  const ConvertedText whole = convertText(dxf, modern);
-  ASSERT_TRUE(whole.outcome.completed);
-  const size_t from = dxf.find("\nENTITIES\n");
-  const size_t to = dxf.find("\nOBJECTS\n");
-  ASSERT_NE(from, std::string::npos);
-  for (size_t cut = dxf.find('\n', from + 1); cut < to; cut = dxf.find('\n', cut + 1)) {
-    SCOPED_TRACE(cut);
-    const ConvertedText part = convertText(dxf.substr(0, cut + 1), modern);
-    ASSERT_FALSE(part.outcome.completed);
-    ASSERT_EQ(part.errorCode, ErrorCode::InputReadFailed);
-    ASSERT_EQ(part.orv, whole.orv.substr(0, part.orv.size()));
-  }
+  expectEveryEntityLineCutWritesAPrefix(fileText(kPavilion));
 }
 
 }  // namespace

@@ -19,29 +19,17 @@
 namespace tarnovex::test {
 namespace {
 
-Groups lineEntity(const std::string& x1) {
-  return modernEntity("LINE", "0", "AcDbLine",
-                      {"10", "0.0", "20", "0.0", "30", "0.0", "11", x1, "21", "0.0", "31", "0.0"});
-}
-
-Groups insertEntity(const std::string& block, const std::string& x, const std::string& y,
-                    const Groups& groups) {
-  Groups g = {"2", block, "10", x, "20", y, "30", "0.0"};
-  g.insert(g.end(), groups.begin(), groups.end());
-  return modernEntity("INSERT", "0", "AcDbBlockReference", g);
-}
-
 // MARK: a line 5 long along the block's x axis; LONG: 50 long; INNER: 10
 // long; OUTER: an array of two INNER 10 apart; TURNED: OUTER's array, itself
 // rotated by 90 degrees inside the block.
 Groups blocks() {
   return joined({
-      modernBlock("MARK", lineEntity("5.0")),
-      modernBlock("LONG", lineEntity("50.0")),
-      modernBlock("INNER", lineEntity("10.0")),
-      modernBlock("OUTER", insertEntity("INNER", "0.0", "0.0", {"70", "2", "44", "10.0"})),
+      modernBlock("MARK", modernLineTo("5.0")),
+      modernBlock("LONG", modernLineTo("50.0")),
+      modernBlock("INNER", modernLineTo("10.0")),
+      modernBlock("OUTER", modernInsert("INNER", "0.0", "0.0", {"70", "2", "44", "10.0"})),
       modernBlock("TURNED",
-                  insertEntity("INNER", "0.0", "0.0", {"50", "90.0", "70", "2", "44", "10.0"})),
+                  modernInsert("INNER", "0.0", "0.0", {"50", "90.0", "70", "2", "44", "10.0"})),
   });
 }
 
@@ -68,36 +56,36 @@ TEST(RotatedArray, StepsTurnWithTheRotations) {
     Groups entities;
     std::vector<Record> expected;  // the instances column by column, the rows of each first
   } cases[] = {
-      {"unrotated: along the axes", insertEntity("MARK", "100.0", "100.0", kArray),
+      {"unrotated: along the axes", modernInsert("MARK", "100.0", "100.0", kArray),
        concat({thin(100, 100, 105, 100), thin(100, 120, 105, 120), thin(110, 100, 115, 100),
                thin(110, 120, 115, 120), thin(120, 100, 125, 100), thin(120, 120, 125, 120)})},
       {"rotated by 90 degrees: columns up, rows to the left",
-       insertEntity("MARK", "100.0", "100.0", with(kArray, {"50", "90.0"})),
+       modernInsert("MARK", "100.0", "100.0", with(kArray, {"50", "90.0"})),
        concat({thin(100, 100, 100, 105), thin(80, 100, 80, 105), thin(100, 110, 100, 115),
                thin(80, 110, 80, 115), thin(100, 120, 100, 125), thin(80, 120, 80, 125)})},
       {"rotated by 30 degrees",
-       insertEntity("LONG", "1000.0", "1000.0",
+       modernInsert("LONG", "1000.0", "1000.0",
                     {"50", "30.0", "70", "2", "71", "2", "44", "100.0", "45", "200.0"}),
        concat({thin(1000, 1000, 1043, 1025), thin(900, 1173, 943, 1198),
                thin(1087, 1050, 1130, 1075), thin(987, 1223, 1030, 1248)})},
       {"inside an instance rotated by 90 degrees and scaled by 2",
-       insertEntity("OUTER", "1000.0", "1000.0", {"41", "2.0", "42", "2.0", "50", "90.0"}),
+       modernInsert("OUTER", "1000.0", "1000.0", {"41", "2.0", "42", "2.0", "50", "90.0"}),
        concat({thin(1000, 1000, 1000, 1020), thin(1000, 1020, 1000, 1040)})},
       {"rotated by 90 degrees inside an instance rotated by 90 degrees",
-       insertEntity("TURNED", "1000.0", "1000.0", {"50", "90.0"}),
+       modernInsert("TURNED", "1000.0", "1000.0", {"50", "90.0"}),
        concat({thin(1000, 1000, 990, 1000), thin(990, 1000, 980, 1000)})},
       // The step, turned in the block, then scaled along the block's axes,
       // is 10 long; the instances' own lines scale before they turn.
       {"rotated inside an instance scaled by 2 along x only",
-       insertEntity("TURNED", "1000.0", "1000.0", {"41", "2.0"}),
+       modernInsert("TURNED", "1000.0", "1000.0", {"41", "2.0"}),
        concat({thin(1000, 1000, 1000, 1020), thin(1000, 1010, 1000, 1030)})},
       {"mirrored (extrusion downwards) and rotated by 90 degrees",
-       insertEntity(
+       modernInsert(
            "MARK", "-100.0", "100.0",
            {"50", "90.0", "70", "2", "44", "10.0", "210", "0.0", "220", "0.0", "230", "-1.0"}),
        concat({thin(100, 100, 100, 105), thin(100, 110, 100, 115)})},
       {"mirrored by a negative x scale and rotated by 90 degrees",
-       insertEntity("MARK", "100.0", "100.0",
+       modernInsert("MARK", "100.0", "100.0",
                     {"41", "-1.0", "50", "90.0", "70", "2", "44", "10.0"}),
        concat({thin(100, 100, 100, 95), thin(100, 110, 100, 105)})},
   };
@@ -111,9 +99,9 @@ TEST(RotatedArray, ConvertedInPartsAlike) {
   // A top-level array large enough to go in parts (cut inside columns), its
   // instances holding turned arrays themselves.
   const Groups entities = joined({
-      insertEntity("MARK", "500.0", "500.0",
+      modernInsert("MARK", "500.0", "500.0",
                    {"50", "30.0", "70", "40", "71", "30", "44", "20.0", "45", "15.0"}),
-      insertEntity("TURNED", "1500.0", "300.0",
+      modernInsert("TURNED", "1500.0", "300.0",
                    {"50", "-20.0", "70", "25", "71", "30", "44", "22.0", "45", "12.0"}),
   });
   const std::vector<Record> one = modernRecords(entities, {{"0", 7}}, blocks());
