@@ -271,16 +271,7 @@ TEST(Hatch, MeasuredLikeOtherEntitiesWithoutExtents) {
 TEST(Hatch, LeavesWhatASkippedEntityLeaves) {
   const Groups lines = joined({hatch(edgePath({splineEdge(), line("200.0", "0.0", "0.0", "0.0")})),
                                {"0", "ENDSEC"}});
-  LinesContext converted(lines);
-  LinesContext skipped(lines);
-  for (LinesContext* c : {&converted, &skipped}) {
-    c->ctx->run.modern = true;
-    c->ctx->entity.groupCode = readGroup(*c->ctx, c->ctx->entity.groupValue);
-  }
-  convertHatch(*converted.ctx);
-  readEntityGroups(*skipped.ctx);
-  EXPECT_EQ(encodeCarriedState(*converted.ctx), encodeCarriedState(*skipped.ctx));
-  EXPECT_EQ(converted.ctx->entity.groupValue.view(), "ENDSEC");
+  expectLeavesWhatASkippedEntityLeaves(lines, convertHatch);
 }
 
 TEST(Hatch, WithoutTheSwitchIsSkipped) {

@@ -141,16 +141,7 @@ TEST(Spline, LeavesWhatASkippedEntityLeaves) {
   // Whatever the converter reads a second time, the next entity finds the
   // state that reading the SPLINE's groups once leaves.
   const Groups lines = joined({spline("8", "2", kArch), {"0", "ENDSEC"}});
-  LinesContext converted(lines);
-  LinesContext skipped(lines);
-  for (LinesContext* c : {&converted, &skipped}) {
-    c->ctx->run.modern = true;
-    c->ctx->entity.groupCode = readGroup(*c->ctx, c->ctx->entity.groupValue);
-  }
-  convertSpline(*converted.ctx);
-  readEntityGroups(*skipped.ctx);
-  EXPECT_EQ(encodeCarriedState(*converted.ctx), encodeCarriedState(*skipped.ctx));
-  EXPECT_EQ(converted.ctx->entity.groupValue.view(), "ENDSEC");
+  expectLeavesWhatASkippedEntityLeaves(lines, convertSpline);
 }
 
 TEST(Spline, BadCurvesNameTheirLine) {
