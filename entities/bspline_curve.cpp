@@ -127,7 +127,7 @@ void flattenBSpline(const BSplineCurve& c, int16_t circleSegments, CurvePoints& 
     if (!(t1 > t0)) continue;
     if (!started) {
       const ControlPoint q = evaluateBSpline(c, span, t0);
-      out.add(q.x, q.y);
+      out.addSpatial(q.x, q.y, q.z);
       started = true;
     }
     const int m = spanSegments(c, span, circleSegments);
@@ -135,7 +135,7 @@ void flattenBSpline(const BSplineCurve& c, int16_t circleSegments, CurvePoints& 
       // The span's end is its knot exactly, so spans meet without a gap.
       const double t = k == m ? t1 : t0 + (t1 - t0) * k / m;
       const ControlPoint q = evaluateBSpline(c, span, t);
-      out.add(q.x, q.y);
+      out.addSpatial(q.x, q.y, q.z);
     }
   }
 }

@@ -53,11 +53,17 @@ class CurvePoints {
  public:
   virtual ~CurvePoints() = default;
   virtual void add(double x, double y) = 0;
+  // A point of a curve in space; a receiver of curves in a plane passes
+  // over its z.
+  virtual void addSpatial(double x, double y, double z) {
+    static_cast<void>(z);
+    add(x, y);
+  }
 };
 
-// Hands `out` the curve's start and the end of every edge of every non-empty
-// knot span from knots[degree] to knots[points.size()]; the curve must be
-// free of faults. Nothing for an empty parameter range.
+// Hands `out` (addSpatial) the curve's start and the end of every edge of
+// every non-empty knot span from knots[degree] to knots[points.size()]; the
+// curve must be free of faults. Nothing for an empty parameter range.
 void flattenBSpline(const BSplineCurve& curve, int16_t circleSegments, CurvePoints& out);
 
 }  // namespace tarnovex

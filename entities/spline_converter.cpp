@@ -50,10 +50,13 @@ int16_t convertSpline(ConversionContext& ctx) {
       default: break;
     }
   }
-  // As every entity of a current drawing without a group 38, the spline lies
-  // at the height of its first point.
+  // As every entity of a current drawing without a group 38, a spline whose
+  // points share one z lies at that height; one whose points differ in z
+  // runs through space, each point of the curve at its own z (a group 38
+  // keeps it in the plane at that elevation, as it keeps a LINE).
+  const bool spatial = !e.hasElevation && !spline.level();
   const double elevation = e.hasElevation ? e.elevation : static_cast<float>(spline.firstZ());
-  CurveChain chain(ctx, ChainStyle{e.color, e.lineType, elevation, e.thickness, false});
+  CurveChain chain(ctx, ChainStyle{e.color, e.lineType, elevation, e.thickness, false, spatial});
   spline.draw(ctx, chain);
   if ((flags & 3) != 0) chain.close();
   else chain.end();

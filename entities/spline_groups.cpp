@@ -69,6 +69,14 @@ double SplineGroups::firstZ() const {
   return fit_.empty() ? 0.0 : fit_.front().z;
 }
 
+bool SplineGroups::level() const {
+  const std::vector<ControlPoint>& points = curve_.points.empty() ? fit_ : curve_.points;
+  for (const ControlPoint& p : points) {
+    if (!(p.z == points.front().z)) return false;
+  }
+  return true;
+}
+
 void SplineGroups::draw(ConversionContext& ctx, CurvePoints& out) {
   if (curve_.points.empty()) {
     // Only the fit points: the cubic through them.

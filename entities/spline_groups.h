@@ -43,6 +43,10 @@ class SplineGroups {
   // The z of the first control point (of the first fit point without
   // control points); 0 without points.
   double firstZ() const;
+  // True when the points the curve is drawn from (the control points, or the
+  // fit points without them) all have the first one's z: the curve lies in
+  // the plane at that height.
+  bool level() const;
 
   // Hands `out` the points of the curve: from the control points when there
   // are any, else through the fit points. A curve that cannot be evaluated

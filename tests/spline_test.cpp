@@ -125,9 +125,9 @@ TEST(Spline, InABlockWithElevationAndItsLayer) {
                                       "42", "2.0", "43", "1.0"});
   EXPECT_EQ(modernRecords(insert, {{"0", 7}}, block, segments(4)),
             (std::vector<Record>{start(1000, 0), next(1200, 200), end(1400, 0)}));
-  // Without a group 38 the chain lies at the z of the first point.
+  // Without a group 38 a spline whose points share one z lies at that z.
   Groups high = kArch;
-  high[std::find(high.begin(), high.end(), "30") - high.begin() + 1] = "7.0";
+  for (auto z = high.begin(); (z = std::find(z, high.end(), "30")) != high.end(); z += 2) z[1] = "7.0";
   EXPECT_EQ(modernRecords(spline("8", "2", high), {{"0", 7}}, {}, segments(4)),
             (std::vector<Record>{rec(0, 7, 0, 2, 0, 13), rec(100, 7, 100, 4, 0, 13), rec(200, 7, 0, 6, 0, 13)}));
   // Layer colour 3 (code 9), dashed (style 3), at elevation 5.
@@ -135,6 +135,59 @@ TEST(Spline, InABlockWithElevationAndItsLayer) {
                                      {"6", "DASHED"});
   EXPECT_EQ(modernRecords(raised, {{"0", 7}, {"walls", 3}}, {}, segments(4)),
             (std::vector<Record>{rec(0, 5, 0, 2, 3, 9), rec(100, 5, 100, 4, 3, 9), rec(200, 5, 0, 6, 3, 9)}));
+}
+
+// Points with their own z (groups 10/20/30, or 11/21/31).
+Groups spatialPoints(std::initializer_list<std::vector<const char*>> xyz, const char* code = "10") {
+  Groups g;
+  const std::string x = code;
+  const std::string y = std::to_string(std::stoi(x) + 10);
+  const std::string z = std::to_string(std::stoi(x) + 20);
+  for (const std::vector<const char*>& p : xyz) g.insert(g.end(), {x, p[0], y, p[1], z, p[2]});
+  return g;
+}
+
+Record at(int x, int h, int y, int kind) { return rec(int16_t(x), int16_t(h), int16_t(y), kind, 0, 13); }
+
+TEST(Spline, InSpaceWhenItsPointsDifferInZ) {
+  struct Case {
+    const char* what;
+    Groups entity;
+    Groups blocks;
+    std::vector<Record> records;
+  };
+  const Groups rising = spatialPoints({{"0.0", "0.0", "0.0"}, {"100.0", "0.0", "50.0"}, {"100.0", "100.0", "100.0"}});
+  const Groups ridge = joined({knots({"0", "0", "0", "1", "1", "1"}),
+                               spatialPoints({{"0.0", "0.0", "0.0"}, {"100.0", "200.0", "100.0"},
+                                              {"200.0", "0.0", "0.0"}})});
+  const Case cases[] = {
+      {"control points: every point of the curve at its own z", spline("8", "1", rising), {},
+       {at(0, 0, 0, 2), at(100, 50, 0, 4), at(100, 100, 100, 6)}},
+      // The control polygon turns 132 degrees in space: 2 edges of 4 to a circle.
+      {"a quadratic ridge", spline("8", "2", ridge), {}, {at(0, 0, 0, 2), at(100, 50, 100, 4), at(200, 0, 0, 6)}},
+      {"closed: back to the first point in space", spline("9", "1", rising), {},
+       {at(0, 0, 0, 2), at(100, 50, 0, 4), at(100, 100, 100, 4), at(0, 0, 0, 6)}},
+      {"fit points: the cubic through them in space",
+       spline("8", "3", spatialPoints({{"0.0", "0.0", "0.0"}, {"100.0", "100.0", "50.0"}, {"200.0", "0.0", "100.0"}},
+                                      "11")),
+       {},
+       {at(0, 0, 0, 2), at(100, 50, 100, 4), at(200, 100, 0, 6)}},
+      {"a group 38 keeps it in the plane at that elevation",
+       modernEntity("SPLINE", "0", "AcDbSpline", joined({{"38", "5.0", "70", "8", "71", "1"}, rising})), {},
+       {at(0, 5, 0, 2), at(100, 5, 0, 4), at(100, 5, 100, 6)}},
+      {"in a block instance: z scaled, moved by the insertion's z", spline("8", "1", rising),
+       {"2", "S", "10", "10.0", "20", "0.0", "30", "20.0", "43", "2.0"},
+       {at(10, 20, 0, 2), at(110, 120, 0, 4), at(110, 220, 100, 6)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.blocks.empty()) {
+      EXPECT_EQ(modernRecords(c.entity, {{"0", 7}}, {}, segments(4)), c.records);
+    } else {
+      const Groups insert = modernEntity("INSERT", "0", "AcDbBlockReference", c.blocks);
+      EXPECT_EQ(modernRecords(insert, {{"0", 7}}, modernBlock("S", c.entity), segments(4)), c.records);
+    }
+  }
 }
 
 TEST(Spline, LeavesWhatASkippedEntityLeaves) {
