@@ -74,6 +74,19 @@ PlaneScope::PlaneScope(ConversionContext& ctx) : ctx_(ctx), saved_(ctx.plane) {
   originShift(ctx, ctx.plane, ctx.plane.shift);
 }
 
+EntityPlane sweptPlane(const EntityState& e, double height) {
+  const EntityPlane tilted = entityPlane(e);
+  EntityPlane plane;
+  plane.tilted = tilted.tilted;
+  for (int i = 0; i < 3; ++i) plane.az[i] = tilted.az[i];
+  plane.shift[2] = height;
+  return plane;
+}
+
+PlaneScope::PlaneScope(ConversionContext& ctx, const EntityPlane& plane) : ctx_(ctx), saved_(ctx.plane) {
+  ctx.plane = plane;
+}
+
 PlaneScope::~PlaneScope() { ctx_.plane = saved_; }
 
 }  // namespace tarnovex

@@ -44,11 +44,19 @@ void originShift(const ConversionContext& ctx, const EntityPlane& plane, double 
 // The object-coordinate point (x, y, z) in drawing coordinates, shifted.
 SpatialPoint inPlane(const EntityPlane& plane, double x, double y, double z);
 
+// The frame of an entity whose points are drawing coordinates but whose
+// thickness runs along its tilted extrusion (a POINT): the drawing's x and y
+// axes, the extrusion direction as z, its origin at `height` above the
+// drawing's; tilted, so that the writers sweep along the extrusion.
+EntityPlane sweptPlane(const EntityState& e, double height);
+
 // While it lives, the edge and face writers draw in the plane of the entity
-// in the entity state when that is tilted (ctx.plane); afterwards as before.
+// in the entity state when that is tilted (ctx.plane), or in `plane`;
+// afterwards as before.
 class PlaneScope {
  public:
   explicit PlaneScope(ConversionContext& ctx);
+  PlaneScope(ConversionContext& ctx, const EntityPlane& plane);
   ~PlaneScope();
   PlaneScope(const PlaneScope&) = delete;
   PlaneScope& operator=(const PlaneScope&) = delete;

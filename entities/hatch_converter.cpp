@@ -6,6 +6,7 @@
 #include "app/conversion_context.h"
 #include "dxf/group_reader.h"
 #include "dxf/group_values.h"
+#include "entities/arbitrary_axis.h"
 #include "entities/curve_chain.h"
 #include "entities/entity_reader.h"
 #include "entities/hatch_edges.h"
@@ -204,6 +205,9 @@ int16_t convertHatch(ConversionContext& ctx) {
   const bool mirrored = extrudedDownwards(e);
   const float thickness = mirrored ? -e.thickness : e.thickness;
   seekInput(ctx, start);
+  // The boundary paths and the elevation point are object coordinates: on a
+  // tilted extrusion the paths are drawn in the hatch's own plane.
+  const PlaneScope plane(ctx);
 
   // The height comes from the elevation point, the first point of the
   // hatch's own groups; it lies in the hatch's plane.

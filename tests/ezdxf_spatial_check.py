@@ -4,7 +4,8 @@
   ezdxf_spatial_check.py --tarnovex BIN [--work DIR] [-v]
 
 Writes small drawings with ezdxf (3DFACE, sloped lines, 3D polylines, polygon and polyface
-meshes, MESH, entities in tilted planes, block references in space), each with the extents
+meshes, MESH, entities in tilted planes, splines through space, block references in space),
+each with the extents
 (0, 0)-(1000, 1000) (the converter's unit factor is then 2.5); converts them with -M and
 compares the ORV chain and face edges, with their heights, with ezdxf's edges in world
 coordinates (block references expanded, curves flattened): every ORV vertex lies within
@@ -126,6 +127,32 @@ def tilted_blocks(doc, msp):
     ref.dxf.column_spacing = 150
 
 
+def tilted_curves(doc, msp):
+    msp.add_spline(fit_points=[(0, 0, 0), (100, 50, 80), (200, 0, 40), (300, 80, 120)])
+    msp.add_open_spline([(400, 0, 0), (450, 100, 100), (550, 100, 0), (600, 0, 150)], degree=3)
+    closed = msp.add_open_spline([(700, 0, 0), (800, 0, 60), (800, 100, 0), (700, 100, 60)],
+                                 degree=2)
+    closed.closed = True
+    hatch = msp.add_hatch(dxfattribs={"extrusion": (0, 1, 1), "elevation": (0, 0, 50)})
+    hatch.paths.add_polyline_path([(0, 300, 0), (120, 300, 0.5), (120, 400, 0), (0, 400, 0)],
+                                  is_closed=True)
+    edges = hatch.paths.add_edge_path()
+    edges.add_line((200, 300), (300, 300))
+    edges.add_arc((300, 350), 50, -90, 90)
+    edges.add_line((300, 400), (200, 300))
+    hatch = msp.add_hatch(dxfattribs={"extrusion": (0.6, 0, -0.8), "elevation": (0, 0, -30)})
+    hatch.paths.add_polyline_path([(400, 300), (500, 300), (450, 380)], is_closed=True)
+    msp.add_point((700, 300, 20), dxfattribs={"thickness": 60, "extrusion": (1, 0, 1)})
+    msp.add_point((750, 350, 0), dxfattribs={"thickness": 40, "extrusion": (0, -0.6, 0.8)})
+    sign = doc.blocks.new("SIGN")
+    board = sign.add_hatch()
+    board.paths.add_polyline_path([(0, 0), (60, 0), (60, 30), (0, 30)], is_closed=True)
+    sign.add_open_spline([(0, 0, 0), (20, 40, 30), (40, 40, -20), (60, 0, 10)], degree=3)
+    msp.add_blockref("SIGN", (200, 600, 20), dxfattribs={"extrusion": (0.3, -0.5, 0.8),
+                                                       "rotation": 20, "xscale": 2, "yscale": 2,
+                                                       "zscale": 2})
+
+
 WRITTEN = [
     ("faces-and-lines", "3DFACEs with invisible edges, sloped lines, a band, a circle and a "
      "SOLID at the z of their points", faces_and_lines),
@@ -136,7 +163,18 @@ WRITTEN = [
     ("blocks", "block references in space: z scales, insertion z, nested, an array", blocks),
     ("tilted-blocks", "block references on tilted planes, rotated, scaled, nested, an array",
      tilted_blocks),
+    ("tilted-curves", "splines through space, hatches and thick points on tilted planes, and "
+     "both in a block on one", tilted_curves),
 ]
+
+
+def curve_chord(points):
+    """A curve's edges turn like a circle's of SEGMENTS edges: they stray from it by at most
+    the sagitta of a circle as large as the curve (the diagonal of its box in space)."""
+    if not points:
+        return 0.0
+    return sagitta(math.dist([min(p[i] for p in points) for i in range(3)],
+                             [max(p[i] for p in points) for i in range(3)]))
 
 
 def flattened(entity):
@@ -175,6 +213,26 @@ def flattened(entity):
             out.append(([p + n for p in points], 0.0))
             out.extend(([p, p + n], 0.0) for p in points)
         return out
+    if kind == "SPLINE":
+        points = list(entity.flattening(0.01))
+        if entity.closed and points and points[0] != points[-1]:
+            points.append(points[0])
+        return [(points, curve_chord(points))]
+    if kind == "HATCH":
+        import ezdxf_geometry
+        from ezdxf.math import Vec3
+        out = []
+        for path in entity.paths:
+            points = [Vec3(p) for p in ezdxf_geometry.boundary_points(entity, path, 0.01)]
+            if points and points[0] != points[-1]:
+                points.append(points[0])
+            out.append((points, curve_chord(points)))
+        return out
+    if kind == "POINT":
+        # The marker, a square of one ORV unit at the point, swept along the extrusion.
+        p = entity.dxf.location
+        n = entity.dxf.extrusion.normalize() * entity.dxf.get("thickness", 0.0)
+        return [([p, p + n], 1.0 / unit_factor(entity.doc))]
     if kind == "MESH":
         from ezdxf.render import MeshBuilder
         m = MeshBuilder.from_mesh(entity)

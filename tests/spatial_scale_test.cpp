@@ -39,7 +39,25 @@ TEST(SpatialScale, HeightsCount) {
     const char* what;
     Groups entities;
   };
-  const Case cases[] = {{"a 3DFACE", kTallFace}, {"a sloped line", kTallLine}};
+  const Case cases[] = {
+      {"a 3DFACE", kTallFace},
+      {"a sloped line", kTallLine},
+      {"a SPLINE rising through space",
+       modernEntity("SPLINE", "0", "AcDbSpline",
+                    {"70", "8", "71", "1", "10", "0.0", "20", "0.0", "30", "0.0", "10", "50.0", "20", "0.0", "30",
+                     "2500.0", "10", "100.0", "20", "0.0", "30", "5000.0"})},
+      {"a HATCH on a wall",
+       modernEntity("HATCH", "0", "AcDbHatch",
+                    {"10", "0.0", "20", "0.0", "30", "0.0", "210", "1.0", "220", "0.0", "230", "0.0", "2", "SOLID",
+                     "70", "1", "71", "0", "91", "1", "92", "7", "72", "0", "73", "1", "93", "3", "10", "0.0",
+                     "20", "0.0", "10", "100.0", "20", "0.0", "10", "0.0", "20", "5000.0", "97", "0", "75", "1",
+                     "76", "1", "98", "0"})},
+      // The thickness runs along x: the point reaches 5000 across.
+      {"a POINT swept along its extrusion",
+       modernEntity("POINT", "0", "AcDbPoint",
+                    {"39", "5000.0", "10", "0.0", "20", "0.0", "30", "0.0", "210", "1.0", "220", "0.0", "230",
+                     "0.0"})},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // As if the extents said 5000: area code 5, factor 0.2.

@@ -95,6 +95,20 @@ TEST(TiltedPlane, DrawnInTheirOwnPlane) {
                          kAlongMinusY)),
        // Each thin straight segment is a chain of its own, as in the flat plane.
        {at(0, 0, -20, 2), at(100, 0, -20, 6), at(100, 0, -20, 2), at(100, 50, -20, 6)}},
+      {"HATCH: its paths at the elevation point's z along the extrusion",
+       modernEntity("HATCH", "0", "AcDbHatch",
+                    joined({{"10", "0.0", "20", "0.0", "30", "10.0"}, kAlongX,
+                            {"2", "SOLID", "70", "1", "71", "0", "91", "1", "92", "7", "72", "0", "73", "1",
+                             "93", "3", "10", "0.0", "20", "0.0", "10", "100.0", "20", "0.0", "10", "100.0",
+                             "20", "50.0", "97", "0", "75", "1", "76", "1", "98", "0"}})),
+       {at(10, 0, 0, 2), at(10, 0, 100, 4), at(10, 50, 100, 4), at(10, 0, 0, 6)}},
+      {"POINT with a thickness: at its drawing point, the marker swept along the extrusion",
+       modernEntity("POINT", "0", "AcDbPoint",
+                    with({"39", "20.0", "10", "50.0", "20", "60.0", "30", "10.0"}, kAlongX)),
+       {at(50, 10, 60, 2), at(51, 10, 60, 4), at(51, 10, 61, 4), at(50, 10, 61, 4), at(50, 10, 60, 6),
+        at(70, 10, 60, 2), at(71, 10, 60, 4), at(71, 10, 61, 4), at(70, 10, 61, 4), at(70, 10, 60, 6),
+        at(50, 10, 60, 2), at(70, 10, 60, 6), at(51, 10, 60, 2), at(71, 10, 60, 6),
+        at(51, 10, 61, 2), at(71, 10, 61, 6), at(50, 10, 61, 2), at(70, 10, 61, 6)}},
   };
   RunSetup setup = modernScale();
   setup.settings.circleSegments = 4;
@@ -189,6 +203,46 @@ TEST(TiltedPlane, FarFromTheOrigin) {
   }
   EXPECT_EQ(r[25], at(-2000, 1000, 500, 2));
   EXPECT_EQ(r[26], at(-2000, 1000, 600, 6));
+}
+
+TEST(TiltedPlane, PointWithoutAThicknessAsIfFlat) {
+  // Its figure lies in the drawing's plane either way: only a thickness
+  // shows the extrusion.
+  const Groups point = {"10", "50.0", "20", "60.0", "30", "10.0"};
+  EXPECT_EQ(modernRecords(modernEntity("POINT", "0", "AcDbPoint", with(point, kAlongX))),
+            modernRecords(modernEntity("POINT", "0", "AcDbPoint", point)));
+}
+
+TEST(TiltedPlane, CurvePointsComparedAsDrawnInATiltedInstance) {
+  // The block is inserted with the extrusion (0, 1, 1): its (x, y) is drawn
+  // at (-x, -y / sqrt 2, y / sqrt 2). The points (10, 0.4) and (10, 0.6)
+  // round apart in the block but to one ORV point as drawn: the second is
+  // passed over, and the chain goes on unbroken.
+  const Groups slope = {"210", "0.0", "220", "1.0", "230", "1.0"};
+  const Groups spline = modernEntity(
+      "SPLINE", "0", "AcDbSpline",
+      {"70", "8", "71", "1", "10", "0.0", "20", "0.0", "30", "0.0", "10", "10.0", "20", "0.4", "30", "0.0",
+       "10", "10.0", "20", "0.6", "30", "0.0", "10", "20.0", "20", "0.6", "30", "0.0"});
+  const Groups hatch = modernEntity(
+      "HATCH", "0", "AcDbHatch",
+      {"10", "0.0", "20", "0.0", "30", "0.0", "2", "SOLID", "70", "1", "71", "0", "91", "1", "92", "7",
+       "72", "0", "73", "1", "93", "4", "10", "0.0", "20", "0.0", "10", "10.0", "20", "0.4", "10", "10.0",
+       "20", "0.6", "10", "20.0", "20", "0.6", "97", "0", "75", "1", "76", "1", "98", "0"});
+  struct Case {
+    const char* what;
+    Groups entity;
+    std::vector<Record> expected;
+  };
+  const Case cases[] = {
+      {"SPLINE", spline, {at(0, 0, 0, 2), at(-10, 0, 0, 4), at(-20, 0, 0, 6)}},
+      {"HATCH", hatch, {at(0, 0, 0, 2), at(-10, 0, 0, 4), at(-20, 0, 0, 4), at(0, 0, 0, 6)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Groups insert = modernEntity("INSERT", "0", "AcDbBlockReference",
+                                       with({"2", "B", "10", "0.0", "20", "0.0", "30", "0.0"}, slope));
+    EXPECT_EQ(modernRecords(insert, {{"0", 7}}, modernBlock("B", c.entity)), c.expected);
+  }
 }
 
 TEST(TiltedPlane, WithoutTheSwitchFlat) {
