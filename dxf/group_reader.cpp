@@ -3,24 +3,11 @@
 #include <cstdio>
 
 #include "app/conversion_context.h"
+#include "dxf/group_reader_inline.h"
 #include "dxf/group_values.h"
 
 namespace tarnovex {
 
-namespace {
-
-// A kept group, handed out as the line reader would read it.
-inline int16_t handOut(ConversionContext& ctx, const GroupMemo::Entry& memo, int64_t position,
-                       GroupText& value) {
-  value = memo.value;
-  ctx.codeLinePosition = position;
-  ctx.valueLinePosition = position + memo.valueOffset;
-  ctx.input.seek(position + memo.length);
-  return memo.code;
-}
-
-// What is done at some groups only: the counter of -T, the work budget and,
-// every 4096 groups, a look for Ctrl-C. Kept out of the way of the reading.
 void watchGroup(ConversionContext& ctx) {
   if (ctx.run.traceFlag) {
     ++ctx.groupCounter;
@@ -36,55 +23,7 @@ void watchGroup(ConversionContext& ctx) {
   }
 }
 
-inline int16_t readOneGroup(ConversionContext& ctx, GroupText& value) {
-  ++ctx.groupsRead;
-  if (ctx.run.traceFlag || ctx.run.groupBudget > 0 || (ctx.groupsRead & 4095) == 0) {
-    watchGroup(ctx);
-  }
-  const int64_t position = ctx.input.position();
-  // Inside block instances the same groups come again and again.
-  const bool memoize = ctx.nesting.depth > 0;
-  ctx.lastMemoEntry = nullptr;
-  ctx.lastSharedEntry = nullptr;
-  if (memoize) {
-    if (GroupMemo::Entry* memo = ctx.groupMemo.find(position)) {
-      ctx.lastMemoEntry = memo;
-      return handOut(ctx, *memo, position, value);
-    }
-    if (ctx.sharedMemo != nullptr) {
-      if (const GroupMemo::Entry* memo = ctx.sharedMemo->peek(position, ctx.sharedMemoCursor)) {
-        ctx.lastSharedEntry = memo;
-        return handOut(ctx, *memo, position, value);
-      }
-    }
-  }
-  const bool lfEndsLine = ctx.run.modern;
-  ctx.codeLinePosition = position;
-  const int16_t code = ctx.input.readCodeLine(value, lfEndsLine);
-  ctx.valueLinePosition = ctx.input.position();
-  ctx.input.readLine(value, lfEndsLine);
-  const int64_t length = ctx.input.position() - position;
-  if (memoize && length <= INT32_MAX) {
-    GroupMemo::Entry& memo = ctx.groupMemo.add(position);
-    memo.valueOffset = static_cast<int32_t>(ctx.valueLinePosition - position);
-    memo.length = static_cast<int32_t>(length);
-    memo.code = code;
-    memo.value = value;
-    ctx.lastMemoEntry = &memo;
-  }
-  return code;
-}
-
-}  // namespace
-
-int16_t readGroup(ConversionContext& ctx, GroupText& value) {
-  // Current writers put comments (group 999) anywhere, even before the first
-  // section; -M passes over them.
-  for (;;) {
-    const int16_t code = readOneGroup(ctx, value);
-    if (code != 999 || !ctx.run.modern) return code;
-  }
-}
+int16_t readGroup(ConversionContext& ctx, GroupText& value) { return readGroupInline(ctx, value); }
 
 void skipToGroup(ConversionContext& ctx, int16_t code, std::string_view text) {
   GroupText value;

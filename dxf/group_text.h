@@ -18,6 +18,11 @@ struct GroupText {
 
   std::string_view view() const { return std::string_view(bytes, length); }
   bool operator==(std::string_view text) const { return view() == text; }
+  // The same for a literal, in a few comparisons of whole words.
+  template <size_t N>
+  bool operator==(const char (&text)[N]) const {
+    return length == N - 1 && std::memcmp(bytes, text, N - 1) == 0;
+  }
 
   void assign(std::string_view text) {
     size_t n = text.size() < kMaxLength ? text.size() : kMaxLength;

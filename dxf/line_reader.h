@@ -4,7 +4,9 @@
 // The position always equals the offset of the next byte a line would take.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "dxf/byte_source.h"
@@ -31,6 +33,13 @@ class LineReader {
   // Reads a group's code line and returns its leading integer, as
   // leadingInteger of the text readLine would give; `scratch` may be used.
   int16_t readCodeLine(GroupText& scratch, bool lfEndsLine);
+
+  // Reads a whole group, its code line as readCodeLine and then its value
+  // line into `value` as readLine; `valueStart` is the position where the
+  // value line began. The usual group (a code of three places, a value line
+  // ending within six words, both in the page read last) is read off the
+  // page's bytes in one pass; any other goes the two general ways.
+  [[gnu::always_inline]] inline int16_t readGroupLines(GroupText& value, bool lfEndsLine, int64_t& valueStart);
 
   // Keeps at most `pages` pages (1 to 32) from now on; a reader that only
   // goes forward needs few.
@@ -68,6 +77,11 @@ class LineReader {
   };
 
   int64_t readLineSlow(GroupText& text, bool lfEndsLine);
+  // The fast shape of readLine: the text of a line found whole among the
+  // words from `p` to `end`, ending in CR LF (or, with `lfEndsLine`, LF) at
+  // the first space or control byte; 0 when the line has another shape.
+  static inline int64_t wordLine(const char* p, const char* end, GroupText& text,
+                                 bool lfEndsLine, bool& bareLf);
   // The bytes from the position to the end of the page read last, when the
   // position lies in it.
   bool bytesInPage(const char*& first, const char*& end) const;
@@ -93,5 +107,85 @@ class LineReader {
   bool anyLineEnded_ = false;
   bool sawBareLf_ = false;
 };
+
+inline int64_t LineReader::wordLine(const char* p, const char* end, GroupText& text,
+                                    bool lfEndsLine, bool& bareLf) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return 0;
+  } else {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    const char* first = p;
+    size_t stored = 0;
+    while (end - p >= 8 && stored + 8 <= GroupText::kCapacity) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      // The bytes below 33 flagged in their high bit; the lowest flag is exact.
+      const uint64_t low = (word - kOnes * 0x21) & ~word & kHighBits;
+      std::memcpy(text.bytes + stored, p, 8);
+      if (low != 0) {
+        const int at = std::countr_zero(low) >> 3;
+        const char c = p[at];
+        int64_t consumed = 0;
+        if (c == '\r' && end - p > at + 1 && p[at + 1] == '\n') {
+          consumed = (p - first) + at + 2;
+        } else if (c == '\n' && lfEndsLine) {
+          bareLf = true;
+          consumed = (p - first) + at + 1;
+        } else {
+          return 0;
+        }
+        size_t length = stored + static_cast<size_t>(at);
+        if (length > GroupText::kMaxLength) length = GroupText::kMaxLength;
+        text.bytes[length] = 0;
+        text.length = static_cast<uint8_t>(length);
+        return consumed;
+      }
+      stored += 8;
+      p += 8;
+    }
+    return 0;
+  }
+}
+
+inline int16_t LineReader::readGroupLines(GroupText& value, bool lfEndsLine, int64_t& valueStart) {
+  if (current_ != nullptr) {
+    const int64_t inPage = position_ - current_->offset;
+    // The whole page lies before the position limit, so no line read off it
+    // passes the limit.
+    if (inPage >= 0 && inPage < current_->size &&
+        current_->offset + current_->size <= kPositionLimit && current_->size - inPage >= 5) {
+      const char* first = current_->data.get() + inPage;
+      const char* end = current_->data.get() + current_->size;
+      const int ending = first[3] == '\r' && first[4] == '\n' ? 5
+                         : first[3] == '\n' && lfEndsLine      ? 4
+                                                                : 0;
+      const unsigned d0 = static_cast<unsigned char>(first[0]) - unsigned{'0'};
+      const unsigned d1 = static_cast<unsigned char>(first[1]) - unsigned{'0'};
+      const unsigned d2 = static_cast<unsigned char>(first[2]) - unsigned{'0'};
+      if (ending != 0 && d2 <= 9) {
+        int32_t code = -1;
+        if (first[0] == ' ' && first[1] == ' ') code = static_cast<int32_t>(d2);
+        else if (first[0] == ' ' && d1 <= 9) code = static_cast<int32_t>(d1 * 10 + d2);
+        else if (d0 <= 9 && d1 <= 9) code = static_cast<int32_t>(d0 * 100 + d1 * 10 + d2);
+        if (code >= 0) {
+          bool bareLf = ending == 4;
+          const int64_t consumed = wordLine(first + ending, end, value, lfEndsLine, bareLf);
+          if (consumed != 0) {
+            anyLineEnded_ = true;
+            sawBareLf_ = sawBareLf_ || bareLf;
+            valueStart = position_ + ending;
+            position_ = valueStart + consumed;
+            return static_cast<int16_t>(code);
+          }
+        }
+      }
+    }
+  }
+  const int16_t code = readCodeLine(value, lfEndsLine);
+  valueStart = position_;
+  readLine(value, lfEndsLine);
+  return code;
+}
 
 }  // namespace tarnovex

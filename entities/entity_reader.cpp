@@ -5,6 +5,7 @@
 #include "app/conversion_context.h"
 #include "app/parallel_entities.h"
 #include "dxf/group_reader.h"
+#include "dxf/group_reader_inline.h"
 #include "dxf/group_values.h"
 #include "dxf/layer_table.h"
 #include "entities/circle_arc_converter.h"
@@ -119,6 +120,117 @@ void resetEntityDefaults(ConversionContext& ctx) {
 
 namespace {
 
+// Takes one group other than 0 of the entity being read into EntityState, as
+// the switch over its code does; false when a group 8 named an unknown layer.
+// The x values of groups 10 to 13, as read, go into `xRead` and `xsRead`.
+[[gnu::always_inline]] inline bool takeEntityGroup(ConversionContext& ctx, int16_t code,
+                                                const GroupText& value, EntityType type,
+                                                   double xRead[4], unsigned& xsRead) {
+  EntityState& e = ctx.entity;
+  const bool modern = ctx.run.modern;
+  bool known = true;
+  switch (code) {
+    case 2:
+      e.name = value;
+      break;
+    case 6:
+      // Current writers name BYLAYER where R12 writers leave the group out;
+      // -M takes the layer's line type then, as without the group.
+      e.lineType = modern && namesByLayer(value.view()) ? kByLayer
+                                                        : lineTypeCode(value.view(), modern);
+      break;
+    case 8:
+      if (!applyLayer(ctx, value)) known = false;
+      break;
+    case 10: case 11: case 12: case 13: {
+      const int i = code - 10;
+      const double v = groupNumber(ctx, value);
+      if (isVector(type, i)) {
+        e.pointX[i] = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
+      } else {
+        e.pointX[i] = drawingX(ctx, v);
+        xRead[i] = v;
+        xsRead |= 1u << i;
+      }
+      break;
+    }
+    case 20: case 21: case 22: case 23: {
+      const int i = code - 20;
+      const double v = groupNumber(ctx, value);
+      e.pointY[i] = isVector(type, i)
+                        ? static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor))
+                        : drawingY(ctx, v);
+      break;
+    }
+    case 38:
+      e.elevation = scaled(ctx, value);
+      break;
+    case 39:
+      e.thickness = scaled(ctx, value);
+      break;
+    case 40: {
+      const double v = groupNumber(ctx, value);
+      e.radius = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
+      if (modern) e.ellipseRatio = v;
+      break;
+    }
+    case 41: {
+      const double v = groupNumber(ctx, value);
+      e.insertScaleX = static_cast<float>(v);
+      e.endWidth = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
+      if (modern) e.ellipseStart = v;
+      break;
+    }
+    case 42: {
+      const double v = groupNumber(ctx, value);
+      e.bulge = static_cast<float>(v);
+      e.insertScaleY = e.bulge;
+      if (modern) e.ellipseEnd = v;
+      break;
+    }
+    case 43: {
+      const double v = groupNumber(ctx, value);
+      e.insertScaleZ = static_cast<float>(v);
+      if (modern) e.constantWidth = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
+      break;
+    }
+    case 44:
+      e.columnSpacing = scaled(ctx, value);
+      break;
+    case 45:
+      e.rowSpacing = scaled(ctx, value);
+      break;
+    case 50:
+      e.startAngle = plain(ctx, value);
+      break;
+    case 51:
+      e.endAngle = plain(ctx, value);
+      break;
+    case 62:
+      e.color = leadingInteger(value.view());
+      break;
+    case 70:
+      e.flags = leadingInteger(value.view());
+      e.columnCount = e.flags;
+      break;
+    case 71:
+      e.rowCount = leadingInteger(value.view());
+      break;
+    default:
+      break;
+  }
+  return known;
+}
+
+// BYBLOCK and BYLAYER of colour and line type resolved.
+void resolveEntityStyle(ConversionContext& ctx) {
+  EntityState& e = ctx.entity;
+  if (e.color == kByBlock) e.color = ctx.transform.blockColor;
+  if (e.color == kByLayer) e.color = e.layerColor;
+  if (e.lineType == kLineTypeByBlock) e.lineType = ctx.transform.blockLineType;
+  if (e.lineType == kByLayer) e.lineType = e.layerLineType;
+}
+
 int16_t readGroupsOfEntity(ConversionContext& ctx, GroupTaker* taker) {
   EntityState& e = ctx.entity;
   int16_t result = 1;
@@ -141,104 +253,13 @@ int16_t readGroupsOfEntity(ConversionContext& ctx, GroupTaker* taker) {
   double xRead[4] = {};
   unsigned xsRead = 0;
   for (;;) {
-    const int16_t code = readGroup(ctx, value);
+    const int16_t code = readGroupInline(ctx, value);
     e.groupCode = code;
-    if (taker != nullptr && code != 0 && taker->take(ctx, code, value)) continue;
+    if (code == 0) break;
+    if (taker != nullptr && taker->take(ctx, code, value)) continue;
     if (modern && readModernGroup(ctx, code, value)) continue;
-    switch (code) {
-      case 0:
-        goto resolve;
-      case 2:
-        e.name = value;
-        break;
-      case 6:
-        // Current writers name BYLAYER where R12 writers leave the group out;
-        // -M takes the layer's line type then, as without the group.
-        e.lineType = modern && namesByLayer(value.view()) ? kByLayer
-                                                          : lineTypeCode(value.view(), modern);
-        break;
-      case 8:
-        if (!applyLayer(ctx, value)) result = -1;
-        break;
-      case 10: case 11: case 12: case 13: {
-        const int i = code - 10;
-        const double v = groupNumber(ctx, value);
-        if (isVector(type, i)) {
-          e.pointX[i] = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
-        } else {
-          e.pointX[i] = drawingX(ctx, v);
-          xRead[i] = v;
-          xsRead |= 1u << i;
-        }
-        break;
-      }
-      case 20: case 21: case 22: case 23: {
-        const int i = code - 20;
-        const double v = groupNumber(ctx, value);
-        e.pointY[i] = isVector(type, i)
-                          ? static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor))
-                          : drawingY(ctx, v);
-        break;
-      }
-      case 38:
-        e.elevation = scaled(ctx, value);
-        break;
-      case 39:
-        e.thickness = scaled(ctx, value);
-        break;
-      case 40: {
-        const double v = groupNumber(ctx, value);
-        e.radius = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
-        if (modern) e.ellipseRatio = v;
-        break;
-      }
-      case 41: {
-        const double v = groupNumber(ctx, value);
-        e.insertScaleX = static_cast<float>(v);
-        e.endWidth = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
-        if (modern) e.ellipseStart = v;
-        break;
-      }
-      case 42: {
-        const double v = groupNumber(ctx, value);
-        e.bulge = static_cast<float>(v);
-        e.insertScaleY = e.bulge;
-        if (modern) e.ellipseEnd = v;
-        break;
-      }
-      case 43: {
-        const double v = groupNumber(ctx, value);
-        e.insertScaleZ = static_cast<float>(v);
-        if (modern) e.constantWidth = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
-        break;
-      }
-      case 44:
-        e.columnSpacing = scaled(ctx, value);
-        break;
-      case 45:
-        e.rowSpacing = scaled(ctx, value);
-        break;
-      case 50:
-        e.startAngle = plain(ctx, value);
-        break;
-      case 51:
-        e.endAngle = plain(ctx, value);
-        break;
-      case 62:
-        e.color = leadingInteger(value.view());
-        break;
-      case 70:
-        e.flags = leadingInteger(value.view());
-        e.columnCount = e.flags;
-        break;
-      case 71:
-        e.rowCount = leadingInteger(value.view());
-        break;
-      default:
-        break;
-    }
+    if (!takeEntityGroup(ctx, code, value, type, xRead, xsRead)) result = -1;
   }
-resolve:
   if (modern) {
     heightFromZ(e, type);
     // The extrusion comes after the points: the x values the mirror turns
@@ -253,10 +274,7 @@ resolve:
     // The model is the model space: paper-space entities are read and dropped.
     if (e.paperSpace) result = -1;
   }
-  if (e.color == kByBlock) e.color = ctx.transform.blockColor;
-  if (e.color == kByLayer) e.color = e.layerColor;
-  if (e.lineType == kLineTypeByBlock) e.lineType = ctx.transform.blockLineType;
-  if (e.lineType == kByLayer) e.lineType = e.layerLineType;
+  resolveEntityStyle(ctx);
   return result;
 }
 
@@ -266,6 +284,83 @@ int16_t readEntityGroups(ConversionContext& ctx) { return readGroupsOfEntity(ctx
 
 int16_t readEntityGroups(ConversionContext& ctx, GroupTaker& taker) {
   return readGroupsOfEntity(ctx, &taker);
+}
+
+namespace {
+
+// The codes whose groups set an EntityState value without -M by their text
+// alone, each with a slot for the text of its last group.
+constexpr int16_t kValueCodes[] = {2,  6,  10, 11, 12, 13, 20, 21, 22, 23, 38, 39,
+                                   40, 41, 42, 43, 44, 45, 50, 51, 62, 70, 71};
+constexpr int kSlotCount = static_cast<int>(sizeof kValueCodes / sizeof kValueCodes[0]);
+
+struct SlotTable {
+  int8_t slot[72];
+  constexpr SlotTable() : slot() {
+    for (int8_t& s : slot) s = -1;
+    for (int i = 0; i < kSlotCount; ++i) slot[kValueCodes[i]] = static_cast<int8_t>(i);
+  }
+};
+constexpr SlotTable kSlots;
+
+}  // namespace
+
+void readEntitiesUpTo(ConversionContext& ctx, std::string_view last,
+                      void (*resetEach)(ConversionContext&)) {
+  EntityState& e = ctx.entity;
+  if (ctx.run.modern) {
+    do {
+      resetEach(ctx);
+      readEntityGroups(ctx);
+    } while (e.groupValue != last);
+    return;
+  }
+  // Each value but the layer's is a function of its group's text alone, and
+  // each field is set by one code: what the entities leave is the last
+  // entity read as usual, over the values that the last group of each other
+  // code set.
+  struct Kept {
+    GroupText text;
+    int64_t entity = -1;
+  };
+  Kept kept[kSlotCount];
+  GroupText& value = e.groupValue;
+  int64_t entity = -1;
+  do {
+    ++entity;
+    for (;;) {
+      const int16_t code = readGroupInline(ctx, value);
+      e.groupCode = code;
+      if (code == 0) break;
+      if (code == 8) {
+        // An unknown layer keeps the layer values an earlier group 8 set:
+        // taken as it comes.
+        applyLayer(ctx, value);
+      } else if (code > 0 && code < 72 && kSlots.slot[code] >= 0) {
+        Kept& k = kept[kSlots.slot[code]];
+        k.text = value;
+        k.entity = entity;
+      }
+    }
+  } while (value != last);
+  // The values are taken from the kept texts, not from a group just read.
+  ctx.lastMemoEntry = nullptr;
+  ctx.lastSharedEntry = nullptr;
+  double xRead[4] = {};
+  unsigned xsRead = 0;
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (kept[i].entity >= 0 && kept[i].entity < entity) {
+      takeEntityGroup(ctx, kValueCodes[i], kept[i].text, EntityType::Other, xRead, xsRead);
+    }
+  }
+  resetEach(ctx);
+  resetEntityDefaults(ctx);
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (kept[i].entity == entity) {
+      takeEntityGroup(ctx, kValueCodes[i], kept[i].text, EntityType::Other, xRead, xsRead);
+    }
+  }
+  resolveEntityStyle(ctx);
 }
 
 int16_t dispatchEntities(ConversionContext& ctx) {
@@ -280,7 +375,7 @@ int16_t dispatchEntities(ConversionContext& ctx) {
       return structureError(ctx, "a group with code " + std::to_string(e.groupCode) +
                                      " stands where an entity should begin");
     }
-    const std::string_view name = e.groupValue.view();
+    const GroupText& name = e.groupValue;
     if (name == "ENDSEC" || name == "ENDBLK") return 0;
     if (name == "LINE") convertLine(ctx);
     else if (name == "CIRCLE") convertCircle(ctx);

@@ -2,6 +2,7 @@
 // Reading entities into EntityState and handing each to its converter.
 
 #include <cstdint>
+#include <string_view>
 
 #include "dxf/group_text.h"
 
@@ -49,6 +50,13 @@ class GroupTaker {
 
 // readEntityGroups with `taker` shown every group first.
 int16_t readEntityGroups(ConversionContext& ctx, GroupTaker& taker);
+
+// Reads entity after entity, each after `resetEach` as readEntityGroups,
+// until the group 0 that ends one names `last`, and leaves EntityState as
+// that reading leaves it; without -M the values are taken only from the last
+// group of each code (a scan for the last of many entities).
+void readEntitiesUpTo(ConversionContext& ctx, std::string_view last,
+                      void (*resetEach)(ConversionContext&));
 
 // Elevation and thickness 0, colour and line type BYLAYER.
 void resetEntityDefaults(ConversionContext& ctx);

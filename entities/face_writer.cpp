@@ -114,14 +114,9 @@ void drawQuad(ConversionContext& ctx, const float xs[4], const float ys[4], int1
     return;
   }
   const int16_t style = ctx.run.edgeFlag ? 1 : 0;
-  writeEdgeRecord(ctx, {c.x[0], c.y[0], e, RecordKind::FaceFirst, color, style});
-  for (int i = 1; i <= c.last; ++i) {
-    writeEdgeRecord(ctx, {c.x[i], c.y[i], e, RecordKind::FaceNext, color, style});
-  }
   const float up = h > 0.0f ? static_cast<float>(truncateToInt16(h)) : 0.0f;
   const float down = h < 0.0f ? static_cast<float>(truncateToInt16(-h)) : 0.0f;
-  writeEdgeRecord(ctx, {up, 0.0f, down, RecordKind::FaceNext, color, style});
-  writeEdgeRecord(ctx, {0.0f, 0.0f, 16384.0f, RecordKind::FaceNormal, color, style});
+  writeFaceRecords(ctx, c.x, c.y, c.last + 1, e, up, down, color, style);
 }
 
 }  // namespace tarnovex

@@ -140,9 +140,7 @@ void takeVertex(ConversionContext& ctx) {
 void skipToLastVertex(ConversionContext& ctx) {
   // A vertex on an unknown layer does not stop the scan; the main pass stops
   // there instead. Without a SEQEND the input's end stops it.
-  do {
-    readVertex(ctx);
-  } while (ctx.entity.groupValue != "SEQEND");
+  readEntitiesUpTo(ctx, "SEQEND", resetVertexDefaults);
   takeVertex(ctx);
 }
 

@@ -45,6 +45,25 @@ void writeEdgeRecord(ConversionContext& ctx, const EdgeRecord& r) {
   appendRecords(ctx, bytes, sizeof bytes);
 }
 
+void writeFaceRecords(ConversionContext& ctx, const float* xs, const float* ys, int corners,
+                      float height, float up, float down, int16_t color, int16_t style) {
+  char bytes[6 * orv::kRecordSize];
+  char* out = bytes;
+  const int16_t z = roundCoordinate(height);
+  for (int i = 0; i < corners; ++i) {
+    const RecordKind kind = i == 0 ? RecordKind::FaceFirst : RecordKind::FaceNext;
+    putRecord(out, roundCoordinate(xs[i]), z, roundCoordinate(ys[i]),
+              orv::attributeWord(kind, style, color));
+    out += orv::kRecordSize;
+  }
+  putRecord(out, roundCoordinate(up), roundCoordinate(down), 0,
+            orv::attributeWord(RecordKind::FaceNext, style, color));
+  out += orv::kRecordSize;
+  putRecord(out, 0, 16384, 0, orv::attributeWord(RecordKind::FaceNormal, style, color));
+  out += orv::kRecordSize;
+  appendRecords(ctx, bytes, static_cast<size_t>(out - bytes));
+}
+
 void measurePoints(ConversionContext& ctx, const float* xs, const float* ys, int count) {
   for (int i = 0; i < count; ++i) ctx.measured.take(xs[i], ys[i]);
 }

@@ -22,6 +22,13 @@ struct EdgeRecord {
 // truncated) and the attribute word.
 void writeEdgeRecord(ConversionContext& ctx, const EdgeRecord& record);
 
+// Writes a face at `height` as writeEdgeRecord writes its records one by one,
+// in one request: its 2 to 4 corners (FaceFirst, then FaceNext), the record
+// of its extrusion (x `up`, height `down`) and its upward normal (height
+// 16384).
+void writeFaceRecords(ConversionContext& ctx, const float* xs, const float* ys, int corners,
+                      float height, float up, float down, int16_t color, int16_t style);
+
 // Sends one edge: transformed when inside a block, dropped when it leaves the
 // ORV range, written as a chain segment (thin) or a vertical face (thick).
 // `continues` 1: the next edge starts at this one's end, same chain.

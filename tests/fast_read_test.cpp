@@ -1,0 +1,177 @@
+// The fast ways of reading a whole group and of scanning a closed polyline's
+// vertices for the last one leave exactly what the general ways leave.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/carried_state.h"
+#include "app/conversion_context.h"
+#include "dxf/group_reader.h"
+#include "dxf/layer_table.h"
+#include "dxf/line_reader.h"
+#include "entities/entity_reader.h"
+#include "entities/polyline_converter.h"
+#include "tests/text_context.h"
+
+namespace tarnovex {
+namespace {
+
+struct GroupRead {
+  int16_t code = 0;
+  std::string value;
+  int64_t valueStart = 0;
+  int64_t position = 0;
+  bool bareLf = false;
+  bool lineEnded = false;
+  std::optional<ErrorCode> failure;
+  int64_t failureLine = 0;
+
+  bool operator==(const GroupRead&) const = default;
+};
+
+// Reads every group of `bytes` with readGroupLines, or with readCodeLine and
+// readLine, until the input fails.
+std::vector<GroupRead> readAllGroups(const std::string& bytes, bool lfEndsLine, bool whole) {
+  MemorySource source(bytes);
+  LineReader reader;
+  reader.attach(&source);
+  std::vector<GroupRead> reads;
+  for (;;) {
+    GroupRead r;
+    GroupText value;
+    try {
+      if (whole) {
+        r.code = reader.readGroupLines(value, lfEndsLine, r.valueStart);
+      } else {
+        r.code = reader.readCodeLine(value, lfEndsLine);
+        r.valueStart = reader.position();
+        reader.readLine(value, lfEndsLine);
+      }
+    } catch (const ConversionError& error) {
+      // A group cut short has no code.
+      r = GroupRead{};
+      r.failure = error.report().code;
+      r.failureLine = error.report().position;
+      r.position = reader.position();
+      reads.push_back(r);
+      return reads;
+    }
+    r.value = std::string(value.view());
+    r.position = reader.position();
+    r.bareLf = reader.sawBareLf();
+    r.lineEnded = reader.anyLineEnded();
+    reads.push_back(r);
+  }
+}
+
+// Groups of every shape, one after another over several pages, so that
+// groups also stand across the ends of pages and of the input.
+TEST(FastReads, WholeGroupsReadAsCodeLineThenValueLine) {
+  using namespace std::string_literals;
+  const std::string codes[] = {"  0", " 10", "100", "999", "  8", "-1", "1 0", "8a", "", "  ",
+                               " 1000", "\t8", "12\r3", "0", "  -5"};
+  const std::string values[] = {
+      "", "0", "0.0", "-1234.5678", "LINE", "VERTEX", "AcDbEntity", "abcdefgh", "abcdefghi",
+      "abcdefghijklmnop", " 12 34 ", "a\tb", "1e5\r", "12\r3", "ab\r \n", "\n", "x\ny",
+      std::string(46, 'a'), std::string(47, 'a'), std::string(48, 'a'), std::string(60, 'b'),
+      "ab\0cd"s, "\0"s, std::string(38, 'e') + "\r"};
+  std::mt19937 random(21);
+  for (const bool lfEndsLine : {false, true}) {
+    for (int round = 0; round < 8; ++round) {
+      std::string bytes;
+      while (bytes.size() < 3 * 32768 + static_cast<size_t>(round) * 7) {
+        bytes += codes[random() % std::size(codes)] + (random() % 4 == 0 ? "\n" : "\r\n");
+        bytes += values[random() % std::size(values)] + (random() % 4 == 0 ? "\n" : "\r\n");
+      }
+      bytes.resize(bytes.size() - random() % 3);
+      SCOPED_TRACE(testing::Message() << "round " << round << (lfEndsLine ? ", LF ends lines" : ""));
+      const std::vector<GroupRead> whole = readAllGroups(bytes, lfEndsLine, true);
+      const std::vector<GroupRead> apart = readAllGroups(bytes, lfEndsLine, false);
+      ASSERT_EQ(whole.size(), apart.size());
+      for (size_t i = 0; i < whole.size(); ++i) {
+        ASSERT_TRUE(whole[i] == apart[i])
+            << "group " << i << ": " << whole[i].code << " \"" << whole[i].value << "\" at "
+            << whole[i].valueStart << "/" << whole[i].position << " " << whole[i].bareLf
+            << (whole[i].failure ? " failed" : "") << ", apart " << apart[i].code << " \""
+            << apart[i].value << "\" at " << apart[i].valueStart << "/" << apart[i].position
+            << " " << apart[i].bareLf << (apart[i].failure ? " failed" : "");
+      }
+    }
+  }
+}
+
+// The values the vertex groups are given: signed zeros, infinities, NaN,
+// denormals, values beyond a float, texts that are no number.
+const char* const kNumbers[] = {"0",        "-0",       "0.0",      "-0.0",   "1.5",
+                                "-2.25",    "1e400",    "-1e400",   "4.9e-324", "1e-310",
+                                "nan",      "inf",      "3.5e38",   "-3.5e38", "123456789012345678",
+                                "12abc",    "",         "7.",       ".5",     "99999999.99999999"};
+const char* const kNames[] = {"WALLS", "0", "NOPE", "walls"};
+const char* const kLineTypes[] = {"BYLAYER", "BYBLOCK", "DASHED", "CONTINUOUS", "ODD"};
+const char* const kIntegers[] = {"0", "256", "3", "-2", "40000", "1", "x"};
+
+std::vector<std::string> randomVertices(std::mt19937& random, int count) {
+  const int numberCodes[] = {10, 11, 12, 13, 20, 21, 22, 23, 30, 38, 39,
+                             40, 41, 42, 43, 44, 45, 50, 51};
+  std::vector<std::string> lines = {"0", "VERTEX"};
+  for (int v = 0; v < count; ++v) {
+    const int groups = static_cast<int>(random() % 7);
+    for (int g = 0; g < groups; ++g) {
+      const int kind = static_cast<int>(random() % 8);
+      if (kind == 0) {
+        lines.insert(lines.end(), {"8", kNames[random() % std::size(kNames)]});
+      } else if (kind == 1) {
+        lines.insert(lines.end(), {"62", kIntegers[random() % std::size(kIntegers)]});
+      } else if (kind == 2) {
+        lines.insert(lines.end(), {"6", kLineTypes[random() % std::size(kLineTypes)]});
+      } else if (kind == 3) {
+        const char* codes[] = {"70", "71", "2", "5", "100", "999"};
+        lines.insert(lines.end(), {codes[random() % std::size(codes)],
+                                   kIntegers[random() % std::size(kIntegers)]});
+      } else {
+        lines.insert(lines.end(), {std::to_string(numberCodes[random() % std::size(numberCodes)]),
+                                   kNumbers[random() % std::size(kNumbers)]});
+      }
+    }
+    lines.insert(lines.end(), {"0", v + 1 == count ? "SEQEND" : "VERTEX"});
+  }
+  lines.insert(lines.end(), {"8", "WALLS", "0", "ENDSEC"});
+  return lines;
+}
+
+TEST(FastReads, VertexScanLeavesWhatReadingEachVertexLeaves) {
+  std::mt19937 random(17);
+  for (int n = 0; n < 3000; ++n) {
+    const std::vector<std::string> lines = randomVertices(random, 1 + static_cast<int>(random() % 6));
+    const bool insideBlock = random() % 2 == 0;
+    const float defaultWidth = random() % 2 == 0 ? 0.0f : 1.5f;
+    test::LinesContext scanned(lines);
+    test::LinesContext read(lines);
+    for (test::LinesContext* c : {&scanned, &read}) {
+      ConversionContext& ctx = *c->ctx;
+      addLayer(ctx, "WALLS", 3, 2);
+      addLayer(ctx, "0", 5, 1);
+      ctx.transform.insideBlock = insideBlock ? 1 : 0;
+      ctx.transform.insertLayerColor = 6;
+      ctx.transform.insertLayerLineType = 3;
+      ctx.polyline.defaultStartWidth = defaultWidth;
+      ctx.polyline.defaultEndWidth = defaultWidth * 2.0f;
+      ctx.entity.groupCode = readGroup(ctx, ctx.entity.groupValue);
+    }
+    readEntitiesUpTo(*scanned.ctx, "SEQEND", resetVertexDefaults);
+    ConversionContext& ctx = *read.ctx;
+    do {
+      resetVertexDefaults(ctx);
+      readEntityGroups(ctx);
+    } while (ctx.entity.groupValue != "SEQEND");
+    ASSERT_EQ(encodeCarriedState(*scanned.ctx), encodeCarriedState(ctx)) << n;
+    ASSERT_EQ(scanned.ctx->groupsRead, ctx.groupsRead);
+  }
+}
+
+}  // namespace
+}  // namespace tarnovex
