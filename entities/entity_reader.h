@@ -39,9 +39,10 @@ class ChunkBoundary {
 int16_t readEntityGroups(ConversionContext& ctx);
 
 // Takes the groups of an entity that holds more values than EntityState
-// (the vertices and faces of a MESH): shown each group but the group 0
-// before readEntityGroups looks at it; true when it took the group, which
-// then changes nothing else.
+// (the vertices and faces of a MESH, the knots and points of a SPLINE):
+// shown each group but the group 0 before readEntityGroups looks at it; true
+// when it took the group, which then changes nothing else; false leaves the
+// group to readEntityGroups as well.
 class GroupTaker {
  public:
   virtual ~GroupTaker() = default;

@@ -6,6 +6,8 @@ namespace tarnovex {
 
 void SplineGroups::begin(int64_t position) {
   position_ = position;
+  overfull_ = false;
+  fault_.clear();
   degree_ = 3;
   weights_.clear();
   fit_.clear();
@@ -14,11 +16,16 @@ void SplineGroups::begin(int64_t position) {
   curve_.points.clear();
 }
 
-void SplineGroups::tooMany(ConversionContext& ctx, const std::string& what, size_t limit) {
-  fatal(ctx, ErrorCode::BadStructure,
-        std::string("the ") + what_ + " holds more than " + std::to_string(limit) + " " + what +
-            " (the most this converter draws)",
-        ctx.valueLinePosition);
+bool SplineGroups::room(ConversionContext& ctx, size_t size, size_t limit, const char* what) {
+  if (overfull_) return false;
+  if (size < limit) return true;
+  std::string fault = std::string("the ") + what_ + " holds more than " + std::to_string(limit) +
+                      " " + what + " (the most this converter draws)";
+  if (!deferFaults_) fatal(ctx, ErrorCode::BadStructure, std::move(fault), ctx.valueLinePosition);
+  overfull_ = true;
+  fault_ = std::move(fault);
+  faultPosition_ = ctx.valueLinePosition;
+  return false;
 }
 
 void SplineGroups::degree(ConversionContext& ctx, int16_t value) {
@@ -27,19 +34,17 @@ void SplineGroups::degree(ConversionContext& ctx, int16_t value) {
 }
 
 void SplineGroups::knot(ConversionContext& ctx, double value) {
-  if (curve_.knots.size() == kMaxSplinePoints + kMaxSplineDegree + 1) {
-    tooMany(ctx, "knots", kMaxSplinePoints + kMaxSplineDegree + 1);
-  }
+  if (!room(ctx, curve_.knots.size(), kMaxSplinePoints + kMaxSplineDegree + 1, "knots")) return;
   curve_.knots.push_back(value);
 }
 
 void SplineGroups::weight(ConversionContext& ctx, double value) {
-  if (weights_.size() == kMaxSplinePoints) tooMany(ctx, "weights", kMaxSplinePoints);
+  if (!room(ctx, weights_.size(), kMaxSplinePoints, "weights")) return;
   weights_.push_back(value);
 }
 
 void SplineGroups::controlX(ConversionContext& ctx, double x) {
-  if (curve_.points.size() == kMaxSplinePoints) tooMany(ctx, "control points", kMaxSplinePoints);
+  if (!room(ctx, curve_.points.size(), kMaxSplinePoints, "control points")) return;
   curve_.points.push_back({x, 0.0, 0.0, 1.0});
 }
 
@@ -52,7 +57,7 @@ void SplineGroups::controlZ(double z) {
 }
 
 void SplineGroups::fitX(ConversionContext& ctx, double x) {
-  if (fit_.size() == kMaxFitPoints) tooMany(ctx, "fit points", kMaxFitPoints);
+  if (!room(ctx, fit_.size(), kMaxFitPoints, "fit points")) return;
   fit_.push_back({x, 0.0, 0.0, 1.0});
 }
 
@@ -78,6 +83,7 @@ bool SplineGroups::level() const {
 }
 
 void SplineGroups::draw(ConversionContext& ctx, CurvePoints& out) {
+  if (overfull_) fatal(ctx, ErrorCode::BadStructure, fault_, faultPosition_);
   if (curve_.points.empty()) {
     // Only the fit points: the cubic through them.
     interpolateFitPoints(fit_, tangents_, curve_);

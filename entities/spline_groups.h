@@ -23,7 +23,12 @@ constexpr size_t kMaxFitPoints = 4096;
 class SplineGroups {
  public:
   // `what` names the spline in diagnostics ("SPLINE", "HATCH spline edge").
-  explicit SplineGroups(const char* what) : what_(what) {}
+  // A spline that holds more than the limits allow ends the conversion at
+  // the group that goes past one, or, with `deferFaults`, when it is drawn
+  // (the groups after it are passed over until begin), so that the groups
+  // can be taken while the entity is still being read.
+  explicit SplineGroups(const char* what, bool deferFaults = false)
+      : what_(what), deferFaults_(deferFaults) {}
 
   // Forgets the last spline; `position` is the line diagnostics name until a
   // degree is read.
@@ -55,9 +60,15 @@ class SplineGroups {
   void draw(ConversionContext& ctx, CurvePoints& out);
 
  private:
-  [[noreturn]] void tooMany(ConversionContext& ctx, const std::string& what, size_t limit);
+  // True when a list of `size` entries may take one more; else the fault
+  // "more than `limit` `what`" ends the conversion, or is kept for draw.
+  bool room(ConversionContext& ctx, size_t size, size_t limit, const char* what);
 
   const char* what_;
+  const bool deferFaults_;
+  bool overfull_ = false;
+  std::string fault_;
+  int64_t faultPosition_ = -1;
   int64_t position_ = -1;
   int degree_ = 3;
   std::vector<double> weights_;
