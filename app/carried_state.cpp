@@ -59,10 +59,6 @@ class StateBytes {
     const auto& [areaCode, zoom, unitFactor, originX, originY] = s;
     all(areaCode, zoom, unitFactor, originX, originY);
   }
-  void encode(const ExtentBox& b) {
-    const auto& [minX, minY, maxX, maxY, maxHeight] = b;
-    all(minX, minY, maxX, maxY, maxHeight);
-  }
   void encode(const HeaderValues& h) {
     const auto& [cx, cy, size, dx, dy, dz, pointMode, pointSize] = h;
     all(cx, cy, size, dx, dy, dz, pointMode, pointSize);
@@ -112,18 +108,20 @@ class StateBytes {
 };
 
 // The carried records of a context, the one list that copying and comparing
-// both go by (the reader's place comes on top).
+// both go by (the reader's place comes on top). The measured box is copied
+// but not compared: no entity reads it, and a part of a measuring pass takes
+// its own points into a box of its own, which the parts merge in their order.
 template <typename Context>
 auto carried(Context& c) {
   return std::tie(c.run, c.scale, c.header, c.entity, c.transform, c.polyline, c.nesting,
-                  c.chainOpen, c.measuring, c.measured, c.codeLinePosition,
-                  c.valueLinePosition);
+                  c.chainOpen, c.measuring, c.codeLinePosition, c.valueLinePosition);
 }
 
 }  // namespace
 
 void copyCarriedState(ConversionContext& to, const ConversionContext& from) {
   carried(to) = carried(from);
+  to.measured = from.measured;
   to.lastMemoEntry = nullptr;
   to.lastSharedEntry = nullptr;
   to.input.seek(from.input.position());

@@ -4,7 +4,9 @@
 // the polyline slots, the nesting, the open chain, the run's settings and
 // failure, the reader's place). Caches, counters and the I/O are not part of
 // it: a conversion that starts from the same carried state at the same input
-// position writes the same bytes.
+// position writes the same bytes. The box a measuring pass widens is copied
+// with it but compared by neither: it is a sum over the points taken, not
+// something an entity reads.
 
 #include <string>
 

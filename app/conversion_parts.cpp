@@ -89,6 +89,9 @@ struct Part final : ChunkBoundary {
     if (!begun) {
       begun = true;
       encodeCarriedState(c, state);
+      // A measuring pass: the part's box holds the points from its start on;
+      // those of the entities read before it are the part before's.
+      c.measured = ExtentBox{};
       c.output = &sink;
       c.*limit = endLimit;
       {
@@ -182,6 +185,9 @@ class PartedConversion {
   std::vector<std::unique_ptr<Part>> parts_;  // made so far, at most maxContexts_
   std::string headState_;  // the head's state, for the comparison
   std::unique_ptr<ConversionContext> template_;  // what new parts start from
+  // A measuring pass: the box of the parts written so far, the heads before
+  // the current one, merged in their order (the writing thread's).
+  ExtentBox measuredBefore_;
 };
 
 Part& PartedConversion::newPart(int64_t index) {
@@ -383,6 +389,8 @@ int16_t PartedConversion::finish(Part& head) {
   if (head.failure) fatal(main_, *head.failure);
   if (head.otherError) std::rethrow_exception(head.otherError);
   copyCarriedState(main_, *head.ctx);
+  measuredBefore_.merge(head.ctx->measured);
+  main_.measured = measuredBefore_;
   return head.result;
 }
 
@@ -450,6 +458,7 @@ int16_t PartedConversion::run() {
     }
     if (takesOver(*head, next)) {
       if (!head->onWriter) moveOutput(*head, true);
+      measuredBefore_.merge(head->ctx->measured);
       std::lock_guard<std::mutex> hold(signals_.lock);
       dropPart(*head);
       head = next;
@@ -490,7 +499,7 @@ int64_t partBytes(const ConversionContext& ctx) {
 
 bool mayConvertInParts(const ConversionContext& ctx) {
   const RunState& run = ctx.run;
-  return run.threads > 1 && !run.traceFlag && run.groupBudget <= 0 && !ctx.measuring &&
+  return run.threads > 1 && !run.traceFlag && run.groupBudget <= 0 &&
          ctx.chunkBoundary == nullptr;
 }
 

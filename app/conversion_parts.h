@@ -40,7 +40,10 @@ class PartWork {
 // stop at keys held in `limit` (a field of ConversionContext compared with
 // the key where the stretch's converter asks its chunk boundary). Afterwards
 // `main` carries the state the stretch leaves and the ORV file holds its
-// bytes. A failure ends the conversion as it would with one thread.
+// bytes. A failure ends the conversion as it would with one thread. In a
+// measuring pass each part takes the points from its start on into a box of
+// its own, and `main`'s box is theirs merged in their order: the bits one
+// thread measures.
 // Threads, and parts, that cannot be had are not used: the writing thread
 // converts their stretches itself. False, with nothing done, when the
 // writing thread cannot have the memory of a part: the caller converts the
@@ -54,7 +57,7 @@ bool convertInParts(ConversionContext& main, PartWork& work, int64_t partCount, 
 int64_t partBytes(const ConversionContext& ctx);
 
 // Whether the run may convert in parts from `ctx`: several threads, no
-// tracing, no work budget, not measuring, not already in a part.
+// tracing, no work budget, not already in a part.
 bool mayConvertInParts(const ConversionContext& ctx);
 
 // The threads the program uses: one for each core it may run on, at most 14;

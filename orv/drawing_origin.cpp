@@ -54,6 +54,17 @@ void ExtentBox::takeHeight(float z) {
   if (std::isfinite(z)) maxHeight = std::fmax(maxHeight, std::fabs(z));
 }
 
+void ExtentBox::merge(const ExtentBox& later) {
+  // Each value is a point's or the empty box's infinity, never NaN: the rule
+  // of take gives the value the last of the equal ones would have left.
+  minX = minX < later.minX ? minX : later.minX;
+  maxX = maxX > later.maxX ? maxX : later.maxX;
+  minY = minY < later.minY ? minY : later.minY;
+  maxY = maxY > later.maxY ? maxY : later.maxY;
+  // Magnitudes: never -0.
+  maxHeight = std::fmax(maxHeight, later.maxHeight);
+}
+
 float placeDrawing(DrawingScale& scale, const ExtentBox& box) {
   float values[4];  // minimum x, minimum y, maximum x, maximum y
   axisOf(box.minX, box.maxX, values[0], values[2]);

@@ -29,6 +29,10 @@ struct ExtentBox {
   // Widens maxHeight to hold the height z; a value that is not finite is
   // passed over.
   void takeHeight(float z);
+  // Widens the box by `later`, the box of points taken after this one's: the
+  // bits are those of taking all of them into one box in that order (of two
+  // equal values, -0 and 0, the one taken last).
+  void merge(const ExtentBox& later);
 };
 
 // Fixes the drawing's origin in `scale` and returns the drawing extent the
