@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -176,6 +177,40 @@ TEST(FastPaths, MeasuredBoxAsFminAndFmax) {
     ASSERT_EQ(std::bit_cast<uint32_t>(box.maxX), std::bit_cast<uint32_t>(maxX));
     ASSERT_EQ(std::bit_cast<uint32_t>(box.minY), std::bit_cast<uint32_t>(minY));
     ASSERT_EQ(std::bit_cast<uint32_t>(box.maxY), std::bit_cast<uint32_t>(maxY));
+  }
+}
+
+// Two boxes merged hold the bits of one box that took the points of both in
+// their order: a measuring pass in parts merges its parts' boxes so.
+TEST(FastPaths, MergedBoxesAsOneBox) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 3.4e38f, -3.4e38f, inf, -inf, nan, 2.5f, -2.5f};
+  std::mt19937 random(17);
+  const auto bits = [](const ExtentBox& b) {
+    return std::array<uint32_t, 5>{std::bit_cast<uint32_t>(b.minX), std::bit_cast<uint32_t>(b.minY),
+                                   std::bit_cast<uint32_t>(b.maxX), std::bit_cast<uint32_t>(b.maxY),
+                                   std::bit_cast<uint32_t>(b.maxHeight)};
+  };
+  for (int n = 0; n < 20000; ++n) {
+    ExtentBox whole;
+    ExtentBox parts[3];
+    for (ExtentBox& part : parts) {
+      const int count = static_cast<int>(random() % 4);  // empty now and then
+      for (int i = 0; i < count; ++i) {
+        const float x = values[random() % std::size(values)];
+        const float y = values[random() % std::size(values)];
+        const float z = values[random() % std::size(values)];
+        whole.take(x, y);
+        whole.takeHeight(z);
+        part.take(x, y);
+        part.takeHeight(z);
+      }
+    }
+    ExtentBox merged = parts[0];
+    merged.merge(parts[1]);
+    merged.merge(parts[2]);
+    ASSERT_EQ(bits(merged), bits(whole));
   }
 }
 
