@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/carried_state.h"
+#include "app/modern_extents.h"
 #include "app/section_loop.h"
 #include "app/side_pass.h"
 #include "dxf/binary_dxf.h"
 #include "dxf/byte_source.h"
-#include "orv/drawing_extents.h"
 #include "orv/drawing_origin.h"
 #include "orv/drawing_scale.h"
 #include "orv/output_primitives.h"
@@ -30,8 +30,12 @@ namespace {
 // the header's extents were taken.
 bool chooseModernDrawingScale(ConversionContext& ctx, double zoom, bool measure) {
   ExtentBox box;
-  const bool fromHeader = !measure && findUsableExtents(ctx, box);
-  if (!fromHeader) box = measureDrawing(ctx);
+  bool fromHeader = false;
+  if (measure) {
+    box = measureDrawing(ctx);
+  } else {
+    fromHeader = findOrMeasureExtents(ctx, box);
+  }
   applyDrawingExtent(ctx.scale, placeDrawing(ctx.scale, box), zoom);
   return fromHeader;
 }

@@ -27,9 +27,10 @@ SidePass::~SidePass() {
   run_.abortPolls = pass_->abortPolls;
 }
 
-ExtentBox measureDrawing(ConversionContext& ctx) {
+ExtentBox measureDrawing(ConversionContext& ctx, bool* readToEnd) {
   std::optional<FailureReport> stop;
   ExtentBox measured;
+  bool wholeDrawing = false;
   {
     SidePass pass(ctx);
     ConversionContext& c = pass.context();
@@ -38,13 +39,14 @@ ExtentBox measureDrawing(ConversionContext& ctx) {
     c.measuring = true;
     try {
       int16_t result = 1;
-      readSections(c, result);
+      wholeDrawing = readSections(c, result) == LoopEnd::EndOfFile;
     } catch (const ConversionError& error) {
       if (error.report().code == ErrorCode::UserAbort) stop = error.report();
     }
     measured = c.measured;
   }
   if (stop) fatal(ctx, *stop);
+  if (readToEnd != nullptr) *readToEnd = wholeDrawing;
   return measured;
 }
 

@@ -38,7 +38,10 @@ class SidePass {
 // returns the extents of every x and y the writers were handed (block
 // references expanded), in drawing units. A failure ends the measuring only,
 // and the conversion proper meets it again, except a stop asked for (ESC,
-// Ctrl-C, the work budget), which ends the conversion.
-ExtentBox measureDrawing(ConversionContext& ctx);
+// Ctrl-C, the work budget), which ends the conversion. `readToEnd`, when
+// given, tells whether the measuring read the drawing up to its group 0 "EOF"
+// without a failure: then every group from the input's start up to there
+// was read, in order, and each read the way the reader reads it anywhere.
+ExtentBox measureDrawing(ConversionContext& ctx, bool* readToEnd = nullptr);
 
 }  // namespace tarnovex

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,65 @@ TEST(MeasuredScale, FailuresAreThoseOfTheConversion) {
       modernAuto());
   EXPECT_EQ(broken.errorCode, ErrorCode::BadStructure);
   EXPECT_EQ(broken.outcome.failure.cause, "$EXTMIN is followed by a group with code 30 instead of 10 or 20");
+}
+
+// Past the first part of the input the look for extents reads no groups when
+// no bytes there can be read as either name and the measuring reads the
+// drawing to its "EOF": what it would have found. Against the look that reads
+// every group (as it does under a work budget), on one thread and in parts.
+TEST(MeasuredScale, TheLookPastTheFirstPartEndsAsWhenItReadsEveryGroup) {
+  const auto text = [](const std::string& value, const Groups& after) {
+    Groups groups = {"10", "5.0", "20", "5.0", "30", "0.0", "40", "2.5", "1", value};
+    groups.insert(groups.end(), after.begin(), after.end());
+    return modernEntity("TEXT", "0", "AcDbText", groups);
+  };
+  const Groups drawn = joined({line("0.0", "0.0", "900.0", "300.0"), line("-40.0", "5.0", "6.5", "700.0")});
+  enum class Change { None, Cut, StrayGroup, Escape };
+  struct Case {
+    const char* name;
+    Groups entities;
+    Change change = Change::None;
+  };
+  const Case cases[] = {
+      {"nothing named", drawn},
+      {"a text names both, with x and y after",
+       joined({drawn, text("$EXTMIN", {"10", "-50.0", "20", "-40.0"}),
+               text("$EXTMAX", {"20", "2000.0", "10", "3000.0"})})},
+      {"names with spaces in them",
+       joined({drawn, text("$ EXTMIN", {"10", "-50.0", "20", "-40.0"}),
+               text("$EXT  MAX", {"10", "3000.0", "20", "2000.0"})})},
+      {"a name without x and y after", joined({drawn, text("$EXTMAX", {"7", "STANDARD"})})},
+      {"an EOF among the entities", joined({drawn, {"0", "EOF"}, drawn})},
+      // The measuring stops there; the look reads on to the end.
+      {"a stray group after the ENTITIES section", drawn, Change::StrayGroup},
+      {"the file cut short", drawn, Change::Cut},
+      {"ESC while measuring", drawn, Change::Escape},
+  };
+  for (const Case& c : cases) {
+    Groups lines = modernDrawing(c.entities, {{"0", 7}}, {}, 0.0);
+    if (c.change == Change::Cut) lines.resize(lines.size() - 2);
+    if (c.change == Change::StrayGroup) {
+      auto section = std::find(lines.begin(), lines.end(), "ENTITIES");
+      lines.insert(std::find(section, lines.end(), "ENDSEC") + 1, {"7", "STRAY"});
+    }
+    const std::string dxf = lfText(lines);
+    RunSetup everyGroup = modernAuto();
+    everyGroup.groupBudget = INT64_MAX / 2;
+    if (c.change == Change::Escape) everyGroup.keys = {27};
+    const ConvertedText expected = convertText(dxf, everyGroup);
+    for (const int16_t threads : {int16_t{1}, int16_t{3}}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
+      RunSetup saved = modernAuto();
+      saved.keys = everyGroup.keys;
+      saved.threads = threads;
+      saved.chunkBytes = 300;
+      const ConvertedText run = convertText(dxf, saved);
+      EXPECT_TRUE(run.orv == expected.orv);
+      EXPECT_EQ(run.outcome.completed, expected.outcome.completed);
+      EXPECT_EQ(run.errorCode, expected.errorCode);
+      EXPECT_EQ(diagnostic(run.outcome, "in.dxf"), diagnostic(expected.outcome, "in.dxf"));
+    }
+  }
 }
 
 }  // namespace
