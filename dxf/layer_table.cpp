@@ -151,6 +151,7 @@ int16_t readTablesSection(ConversionContext& ctx) {
                                      std::to_string(code) + " instead of its name (group 2)");
     }
     if (value == "LAYER") {
+      ctx.names.layerTableRead = true;
       if ((ctx.run.modern ? readModernLayerTable(ctx) : readLayerTable(ctx)) == -1) return -1;
     } else if (value == "LTYPE" || value == "STYLE" || value == "VIEW" || ctx.run.modern) {
       // -M passes over every other table too (VPORT, APPID, UCS, DIMSTYLE,
@@ -179,7 +180,16 @@ int16_t findLayer(ConversionContext& ctx, std::string_view name, int16_t& color,
     store.lastLayerIndex = layers.indexOf(name);
     store.lastLayerListSize = layers.size();
   }
-  if (store.lastLayerIndex < 0) return -1;
+  if (store.lastLayerIndex < 0) {
+    // -M: a drawing that defines no layers (no LAYER table before its
+    // entities, as many exporters of 3D models write) draws every entity, on
+    // a layer as CAD programs make one for a name the drawing lacks: colour
+    // 7, continuous.
+    if (!ctx.run.modern || store.lists().layerTableRead) return -1;
+    color = 7;
+    lineType = 0;
+    return 1;
+  }
   const LayerRecord& layer = layers.at(static_cast<size_t>(store.lastLayerIndex));
   color = layer.color;
   lineType = layer.lineType;

@@ -26,7 +26,8 @@ int16_t readTablesSection(ConversionContext& ctx);
 int16_t addLayer(ConversionContext& ctx, std::string_view name, int16_t color, uint8_t lineType);
 
 // Gives the colour and line type of the first layer of that name and returns
-// 1; -1 when there is none (the results are left as they are).
+// 1; -1 when there is none (the results are left as they are). With -M, in a
+// drawing without a LAYER table every name is a layer of colour 7, continuous.
 int16_t findLayer(ConversionContext& ctx, std::string_view name, int16_t& color, int16_t& lineType);
 
 }  // namespace tarnovex

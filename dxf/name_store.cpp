@@ -10,6 +10,7 @@ int16_t initNameStore(ConversionContext& ctx) {
   ctx.names.layers.ignoreCase(ctx.run.modern);
   ctx.names.blocks.ignoreCase(ctx.run.modern);
   ctx.names.lastLayerIndex = -2;
+  ctx.names.layerTableRead = false;
   return 1;
 }
 

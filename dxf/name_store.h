@@ -108,6 +108,9 @@ struct NameStore {
   // meanwhile); its own lists stay empty.
   const NameStore* readFrom = nullptr;
   const NameStore& lists() const { return readFrom != nullptr ? *readFrom : *this; }
+  // Whether a LAYER table has been read (with -M, a drawing without one puts
+  // its entities on layers of colour 7, continuous).
+  bool layerTableRead = false;
   // The last layer looked up, since consecutive entities mostly share a
   // layer: its name, the record found (-1: none) and the list size then.
   std::string lastLayerName;

@@ -14,6 +14,7 @@ every ezdxf edge within that of an ORV edge. Exit status 0 when all agree, 1 whe
 not, 77 (a skipped test) when ezdxf is not installed.
 """
 import argparse
+import gzip
 import math
 import os
 import subprocess
@@ -22,7 +23,9 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tools"))
+sys.path.insert(0, HERE)
 import orv_records  # noqa: E402
+import spatial_comparison  # noqa: E402
 
 SKIP = 77
 AREA_FACTORS = [0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1.0]
@@ -177,6 +180,21 @@ def curve_chord(points):
                              [max(p[i] for p in points) for i in range(3)]))
 
 
+# Real drawings in space from Debian packages (tools/fetch_drawings_3d unpacks them), each with
+# what it brings.
+REAL = [
+    ("usr/share/doc/wx3.2-examples/examples/samples/opengl/penguin/penguin.dxf.gz",
+     "616 3DFACEs, stale extents"),
+    ("usr/share/dx/samples/util/dxf/x29.dxf", "an aircraft of 1,021 3DFACEs, far from the origin"),
+    ("usr/share/dx/samples/util/dxf/balloon.dxf", "two polygon meshes and a 2D polyline"),
+    ("usr/share/games/acm/objects/aircraft/f117.dxf", "76 3DFACEs, no extents"),
+    ("usr/share/assimp/models/DXF/PinkEggFromLW.dxf", "288 3DFACEs, no LAYER table"),
+    ("usr/share/assimp/models/DXF/issue_2229.dxf", "four polyface meshes (R2000)"),
+    ("usr/share/assimp/models/DXF/wuson.dxf", "a polyface mesh in a block, on a layer the table lacks"),
+    ("usr/share/assimp/models/DXF/lineTest.dxf", "two 3DFACEs and a LINE in space"),
+]
+
+
 def flattened(entity):
     """(points, chord) pieces in world coordinates of one entity ezdxf reads."""
     kind = entity.dxftype()
@@ -201,7 +219,7 @@ def flattened(entity):
         return out
     if kind == "ELLIPSE":
         return [(list(entity.flattening(0.01)), sagitta(entity.dxf.major_axis.magnitude))]
-    if kind in ("LWPOLYLINE", "SOLID"):
+    if kind in ("LWPOLYLINE", "POLYLINE", "SOLID"):
         from ezdxf import path as ezpath
         points = list(ezpath.make_path(entity).flattening(0.01))
         if kind == "SOLID":
@@ -244,49 +262,38 @@ def flattened(entity):
     return []
 
 
+def polyface_pieces(polyline):
+    """The visible edges of a polyface mesh's face records: an edge runs from each corner to the
+    next, hidden when the corner's position number is negative. (ezdxf's own 3DFACEs of a
+    triangle record repeat its third corner and hide the edge from the repeated one, so that
+    the third edge, hidden in the record, would show.)"""
+    positions = [v.dxf.location for v in polyline.vertices if v.is_poly_face_mesh_vertex]
+    for face in polyline.vertices:
+        if not face.is_face_record:
+            continue
+        numbers = [face.dxf.get(name, 0) for name in ("vtx0", "vtx1", "vtx2", "vtx3")]
+        numbers = [n for n in numbers if n]
+        if not all(abs(n) <= len(positions) for n in numbers):
+            continue
+        for i, n in enumerate(numbers):
+            if n > 0:
+                following = numbers[(i + 1) % len(numbers)]
+                yield [positions[n - 1], positions[abs(following) - 1]], 0.0
+
+
 def world_pieces(entities):
     for e in entities:
         kind = e.dxftype()
         if kind == "INSERT":
             yield from world_pieces(e.multi_insert() if e.mcount > 1 else e.virtual_entities())
+        elif kind == "POLYLINE" and e.is_poly_face_mesh:
+            yield from polyface_pieces(e)
+        elif kind == "POLYLINE" and e.is_2d_polyline:
+            yield from flattened(e)
         elif kind == "POLYLINE":
             yield from world_pieces(e.virtual_entities())
         else:
             yield from flattened(e)
-
-
-def orv_segments(orv):
-    """(x, y, z) pairs of every chain edge and face outline edge (a face with an extrusion
-    also its raised outline and the edges between), in drawing order."""
-    out = []
-    at = None
-    face = []
-    for x, h, y, kind, _ in orv.records:
-        p = (x, y, h)
-        if kind == orv_records.CHAIN_START:
-            at = p
-        elif kind in (orv_records.CHAIN_CONTINUE, orv_records.CHAIN_END) and at is not None:
-            out.append((at, p))
-            at = p if kind == orv_records.CHAIN_CONTINUE else None
-        elif kind in (orv_records.FACE_FIRST, orv_records.FACE_NEXT):
-            face.append(p)
-        elif kind == orv_records.FACE_NORMAL:
-            corners, extrusion = face[:-1], face[-1]
-            lift = extrusion[0] - extrusion[2]  # up in the x word, down in the height word
-            levels = [corners] + ([[(c[0], c[1], c[2] + lift) for c in corners]] if lift else [])
-            for level in levels:
-                out.extend((level[i], level[(i + 1) % len(level)]) for i in range(len(level)))
-            if lift:
-                out.extend((c, (c[0], c[1], c[2] + lift)) for c in corners)
-            face = []
-    return out
-
-
-def distance(p, a, b):
-    d = [b[i] - a[i] for i in range(3)]
-    length2 = sum(v * v for v in d)
-    t = 0.0 if length2 == 0 else max(0.0, min(1.0, sum((p[i] - a[i]) * d[i] for i in range(3)) / length2))
-    return math.dist(p, [a[i] + t * d[i] for i in range(3)])
 
 
 def unit_factor(doc):
@@ -302,47 +309,28 @@ def unit_factor(doc):
     return AREA_FACTORS[code]
 
 
-def compare(pieces, segments, scale):
-    """(failures, worst vertex distance, worst cover distance)."""
-    drawing = []
-    for points, chord in pieces:
-        scaled = [tuple(scale * v for v in p) for p in points]
-        for a, b in zip(scaled, scaled[1:]):
-            drawing.append((a, b, scale * chord))
-    failures = []
-    worst_vertex = 0.0
-    for a, b in segments:
-        for p in (a, b):
-            best = min((distance(p, q0, q1) - chord for q0, q1, chord in drawing), default=math.inf)
-            worst_vertex = max(worst_vertex, best)
-            if best > NEAR and len(failures) < 5:
-                failures.append("ORV vertex %s is %.1f units from the drawing" % (p, best))
-    worst_cover = 0.0
-    for q0, q1, chord in drawing:
-        for k in range(5):
-            t = k / 4.0
-            p = [q0[i] + t * (q1[i] - q0[i]) for i in range(3)]
-            best = min((distance(p, a, b) for a, b in segments), default=math.inf)
-            worst_cover = max(worst_cover, best - chord)
-            if best > NEAR + chord and len(failures) < 10:
-                failures.append("drawing point (%.1f, %.1f, %.1f) drawn nowhere near: %.1f" %
-                                (p[0], p[1], p[2], best))
-    return failures, worst_vertex, worst_cover
+def converted(tarnovex, dxf, orv):
+    """None, or what went wrong converting the drawing with -M."""
+    proc = subprocess.run([tarnovex, dxf, orv, "-M"], capture_output=True, timeout=120)
+    if proc.returncode != 0:
+        return "status %d: %s" % (proc.returncode, proc.stderr.decode().strip())
+    return None
 
 
-def main():
-    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--tarnovex", required=True)
-    p.add_argument("--work")
-    p.add_argument("-v", "--verbose", action="store_true")
-    a = p.parse_args()
-    try:
-        import ezdxf
-    except ImportError:
-        print("ezdxf is not installed for %s (Debian: python3-ezdxf)" % sys.executable)
-        return SKIP
-    work = a.work or tempfile.mkdtemp(prefix="tarnovex-ezdxf-3d-")
-    os.makedirs(work, exist_ok=True)
+def report(name, what, pieces, segments, scale, shift):
+    """Prints the verdict of one drawing; True when it agrees."""
+    failures, worst_vertex, worst_cover = spatial_comparison.compare(pieces, segments, scale,
+                                                                      shift, NEAR)
+    verdict = "differ" if failures else "agree"
+    print("%s: %s (%s): unit factor %.4g, %d edges, farthest vertex %.2f, farthest "
+          "uncovered point %.2f" % (name, verdict, what, scale, len(segments), worst_vertex,
+                                    worst_cover))
+    for f in failures:
+        print("  " + f)
+    return not failures
+
+
+def check_written(ezdxf, tarnovex, work):
     status = 0
     for name, what, build in WRITTEN:
         doc = ezdxf.new("R2010")
@@ -353,25 +341,68 @@ def main():
         dxf = os.path.join(work, name + ".dxf")
         orv = os.path.join(work, name + ".orv")
         doc.saveas(dxf)
-        proc = subprocess.run([a.tarnovex, dxf, orv, "-M"], capture_output=True, timeout=120)
-        if proc.returncode != 0:
-            print("%s: status %d: %s" % (name, proc.returncode, proc.stderr.decode().strip()))
+        fault = converted(tarnovex, dxf, orv)
+        if fault:
+            print("%s: %s" % (name, fault))
             status = 1
             continue
         written = ezdxf.readfile(dxf)
         pieces = list(world_pieces(written.modelspace()))
-        segments = orv_segments(orv_records.read_orv(orv))
-        scale = unit_factor(written)
-        failures, worst_vertex, worst_cover = compare(pieces, segments, scale)
-        verdict = "differ" if failures else "agree"
-        print("%s: %s (%s): unit factor %.4g, %d edges, farthest vertex %.2f, farthest "
-              "uncovered point %.2f" % (name, verdict, what, scale, len(segments), worst_vertex,
-                                        worst_cover))
-        for f in failures:
-            print("  " + f)
-        if failures:
+        segments = spatial_comparison.orv_segments(orv_records.read_orv(orv))
+        if not report(name, what, pieces, segments, unit_factor(written), (0.0, 0.0)):
             status = 1
     return status
+
+
+def check_real(ezdxf, tarnovex, root, work):
+    """The real drawings under root; the map from drawing to ORV units is fitted, since their
+    extents are missing, stale or far from the origin."""
+    status = 0
+    for path, what in REAL:
+        name = os.path.basename(path).split(".")[0]
+        dxf = os.path.join(root, path)
+        if path.endswith(".gz"):
+            dxf = os.path.join(work, name + ".dxf")
+            with gzip.open(os.path.join(root, path), "rb") as packed, open(dxf, "wb") as out:
+                out.write(packed.read())
+        orv = os.path.join(work, name + ".orv")
+        fault = converted(tarnovex, dxf, orv)
+        if fault:
+            print("%s: %s" % (path, fault))
+            status = 1
+            continue
+        pieces = list(world_pieces(ezdxf.readfile(dxf).modelspace()))
+        segments = spatial_comparison.orv_segments(orv_records.read_orv(orv))
+        scale, shift = spatial_comparison.fit(pieces, segments)
+        if not segments:
+            print("%s: no ORV edge (%s)" % (path, what))
+            status = 1
+        elif not report(path, what, pieces, segments, scale, shift):
+            status = 1
+    return status
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--tarnovex", required=True)
+    p.add_argument("--real", metavar="DIR", help="check the real drawings unpacked under DIR")
+    p.add_argument("--work")
+    a = p.parse_args()
+    try:
+        import ezdxf
+    except ImportError:
+        print("ezdxf is not installed for %s (Debian: python3-ezdxf)" % sys.executable)
+        return SKIP
+    work = a.work or tempfile.mkdtemp(prefix="tarnovex-ezdxf-3d-")
+    os.makedirs(work, exist_ok=True)
+    if not a.real:
+        return check_written(ezdxf, a.tarnovex, work)
+    missing = [path for path, _ in REAL if not os.path.isfile(os.path.join(a.real, path))]
+    if missing:
+        print("the real drawings are not under %s (tools/fetch_drawings_3d fetches them): %s" %
+              (a.real, ", ".join(missing)))
+        return SKIP
+    return check_real(ezdxf, a.tarnovex, a.real, work)
 
 
 if __name__ == "__main__":

@@ -319,6 +319,49 @@ TEST(Modern, EntitiesOfLayersThatAreOffAreNotDrawn) {
             (std::vector<Record>{rec(0, 0, 0, 2, 0, 13), rec(100, 0, 0, 6, 0, 13)}));
 }
 
+// Exporters of 3D models write drawings that define no layers: a HEADER of
+// extents, no TABLES section or an empty one, entities on layers of any name.
+// With -M every entity of such a drawing is drawn, on a layer of colour 7,
+// continuous; a drawing with a LAYER table still drops an entity on a layer
+// the table lacks, and without -M the drawing draws nothing.
+TEST(Modern, DrawingWithoutALayerTablePutsItsEntitiesOnLayersOfColour7) {
+  const Groups header = {"0", "SECTION", "2", "HEADER", "9", "$EXTMIN", "10", "0.0", "20", "0.0",
+                         "30", "0.0", "9", "$EXTMAX", "10", "2500.0", "20", "2500.0", "30", "0.0",
+                         "0", "ENDSEC"};
+  const Groups blocks = {"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "8", "Meshes", "2", "Mesh",
+                         "70", "0", "10", "0.0", "20", "0.0", "30", "0.0", "3", "Mesh",
+                         "0", "LINE", "8", "Meshes", "10", "0.0", "20", "0.0", "30", "0.0",
+                         "11", "0.0", "21", "0.0", "31", "50.0", "0", "ENDBLK", "8", "Meshes",
+                         "0", "ENDSEC"};
+  const Groups entities = {"0", "SECTION", "2", "ENTITIES",
+                           "0", "LINE", "8", "0", "10", "0.0", "20", "0.0", "30", "0.0",
+                           "11", "100.0", "21", "0.0", "31", "0.0",
+                           "0", "LINE", "8", "Parts", "62", "1", "6", "DASHED", "10", "0.0",
+                           "20", "100.0", "30", "0.0", "11", "100.0", "21", "100.0", "31", "0.0",
+                           "0", "INSERT", "8", "1", "2", "Mesh", "10", "200.0", "20", "0.0",
+                           "30", "0.0", "0", "ENDSEC", "0", "EOF"};
+  const std::vector<Record> drawn = {rec(0, 0, 0, 2, 0, 13),   rec(100, 0, 0, 6, 0, 13),
+                                     rec(0, 0, 100, 2, 3, 7),  rec(100, 0, 100, 6, 3, 7),
+                                     rec(200, 0, 0, 2, 0, 13), rec(200, 50, 0, 6, 0, 13)};
+  const Groups noTables = joined({header, blocks, entities});
+  const Groups emptyTables = joined({header, {"0", "SECTION", "2", "TABLES", "0", "ENDSEC"}, blocks,
+                                     entities});
+  const Groups otherLayers = joined({header, {"0", "SECTION", "2", "TABLES"},
+                                     layerTable({{"Parts", 2}}), {"0", "ENDSEC"}, blocks, entities});
+  for (const Groups* drawing : {&noTables, &emptyTables}) {
+    const ConvertedText run = convertText(lfText(*drawing), modernScale());
+    ASSERT_TRUE(run.outcome.completed) << diagnostic(run.outcome, "in.dxf");
+    EXPECT_EQ(records(run.orv, orvHeaderSize(run.orv)), drawn);
+  }
+  const ConvertedText listed = convertText(lfText(otherLayers), modernScale());
+  ASSERT_TRUE(listed.outcome.completed);
+  EXPECT_EQ(records(listed.orv, orvHeaderSize(listed.orv)),
+            (std::vector<Record>{rec(0, 0, 100, 2, 3, 7), rec(100, 0, 100, 6, 3, 7)}));
+  const ConvertedText strict = convertText(dxfText(noTables), unitScale());
+  ASSERT_TRUE(strict.outcome.completed);
+  EXPECT_TRUE(records(strict.orv, orvHeaderSize(strict.orv)).empty());
+}
+
 TEST(Modern, PaperSpaceEntitiesAreSkipped) {
   const Groups line = {"10", "0.0", "20", "0.0", "30", "0.0", "11", "100.0", "21", "0.0", "31", "0.0"};
   const std::vector<Record> drawn = {rec(0, 0, 0, 2, 0, 13), rec(100, 0, 0, 6, 0, 13)};
