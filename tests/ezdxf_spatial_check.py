@@ -156,6 +156,45 @@ def tilted_curves(doc, msp):
                                                        "zscale": 2})
 
 
+def staircase(doc, msp):
+    for step in range(6):
+        x, z = 40.0 * step, 30.0 * step
+        msp.add_3dface([(x, 0, z), (x, 0, z + 30), (x, 200, z + 30), (x, 200, z)])
+        msp.add_3dface([(x, 0, z + 30), (x + 40, 0, z + 30), (x + 40, 200, z + 30), (x, 200, z + 30)])
+    msp.add_polyline3d([(0, 210, 90), (240, 210, 270)])
+    # A pipe: a circle on a plane tilted by 45 degrees, its thickness along the axis.
+    msp.add_circle((300, 100, 0), 25, dxfattribs={"extrusion": (1, 0, 1), "thickness": 300})
+    pf = msp.add_polyface()
+    box = [(600, 0, 0), (700, 0, 0), (700, 80, 0), (600, 80, 0),
+           (600, 0, 60), (700, 0, 60), (700, 80, 60), (600, 80, 60)]
+    for f in [(0, 3, 2, 1), (4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)]:
+        pf.append_face([box[i] for i in f])
+    pf.optimize()
+    # The top split into two triangles, the diagonal hidden in both.
+    roof = msp.add_polyface()
+    roof.append_faces([[(600, 100, 60), (700, 100, 60), (700, 180, 90)],
+                       [(600, 100, 60), (700, 180, 90), (600, 180, 90)]])
+    roof.optimize()
+    for face in roof.faces():
+        record = face[-1]
+        if record.dxf.vtx0 == 1 and record.dxf.vtx1 == 2:
+            record.dxf.vtx2 = -record.dxf.vtx2
+        else:
+            record.dxf.vtx0 = -record.dxf.vtx0
+    mesh = msp.add_mesh()
+    with mesh.edit_data() as data:
+        data.vertices = [(800, 0, 0), (900, 0, 0), (900, 100, 0), (800, 100, 0), (850, 50, 80)]
+        data.faces = [(0, 1, 4), (1, 2, 4), (2, 3, 4), (3, 0, 4), (3, 2, 1, 0)]
+    chair = doc.blocks.new("CHAIR", base_point=(20, 20, 0))
+    chair.add_3dface([(0, 0, 45), (40, 0, 45), (40, 40, 45), (0, 40, 45)])
+    chair.add_3dface([(0, 40, 45), (40, 40, 45), (40, 40, 90), (0, 40, 90)])
+    for x, y in ((0, 0), (40, 0), (40, 40), (0, 40)):
+        chair.add_line((x, y, 0), (x, y, 45))
+    msp.add_blockref("CHAIR", (400, 500, 150), dxfattribs={"rotation": 45, "zscale": 1.5})
+    msp.add_blockref("CHAIR", (600, 500, 0), dxfattribs={"rotation": 120, "xscale": -1})
+    msp.add_blockref("CHAIR", (800, 500, 50), dxfattribs={"extrusion": (0, -1, 1), "rotation": 30})
+
+
 WRITTEN = [
     ("faces-and-lines", "3DFACEs with invisible edges, sloped lines, a band, a circle and a "
      "SOLID at the z of their points", faces_and_lines),
@@ -168,6 +207,9 @@ WRITTEN = [
      tilted_blocks),
     ("tilted-curves", "splines through space, hatches and thick points on tilted planes, and "
      "both in a block on one", tilted_curves),
+    ("staircase", "a staircase of 3DFACEs, a pipe of a tilted circle with a thickness, a "
+     "polyface box and roof with hidden diagonals, a MESH, a block inserted rotated, mirrored, "
+     "in z and on a tilted plane", staircase),
 ]
 
 
@@ -185,7 +227,7 @@ def curve_chord(points):
 REAL = [
     ("usr/share/doc/wx3.2-examples/examples/samples/opengl/penguin/penguin.dxf.gz",
      "616 3DFACEs, stale extents"),
-    ("usr/share/dx/samples/util/dxf/x29.dxf", "an aircraft of 1,021 3DFACEs, far from the origin"),
+    ("usr/share/dx/samples/util/dxf/x29.dxf", "an aircraft of 1,021 3DFACEs"),
     ("usr/share/dx/samples/util/dxf/balloon.dxf", "two polygon meshes and a 2D polyline"),
     ("usr/share/games/acm/objects/aircraft/f117.dxf", "76 3DFACEs, no extents"),
     ("usr/share/assimp/models/DXF/PinkEggFromLW.dxf", "288 3DFACEs, no LAYER table"),

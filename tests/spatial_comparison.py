@@ -11,7 +11,7 @@ import math
 
 import orv_records
 
-CELL = 24.0  # ORV units per side of a cube of the search grid
+CELL = 8.0  # ORV units per side of a cube of the search grid
 
 
 def orv_segments(orv):
@@ -41,25 +41,28 @@ def orv_segments(orv):
 
 
 def distance(p, a, b):
-    d = [b[i] - a[i] for i in range(3)]
-    length2 = sum(v * v for v in d)
-    t = 0.0 if length2 == 0 else max(0.0, min(1.0, sum((p[i] - a[i]) * d[i] for i in range(3)) / length2))
-    return math.dist(p, [a[i] + t * d[i] for i in range(3)])
+    """How far p lies from the segment a-b."""
+    dx, dy, dz = b[0] - a[0], b[1] - a[1], b[2] - a[2]
+    px, py, pz = p[0] - a[0], p[1] - a[1], p[2] - a[2]
+    length2 = dx * dx + dy * dy + dz * dz
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, (px * dx + py * dy + pz * dz) / length2))
+    return math.sqrt((px - t * dx) ** 2 + (py - t * dy) ** 2 + (pz - t * dz) ** 2)
 
 
 class SegmentGrid:
-    """Segments (a, b, chord) filed by the cubes of the grid their bounding boxes cover."""
+    """Segments (a, b, chord) filed by the cubes of the grid that points along them, a cube's
+    side apart, fall in: a point within `reach` of a segment is within reach plus a cube's
+    side of one of those points."""
 
     def __init__(self, segments):
         self.cells = {}
         for segment in segments:
             a, b = segment[0], segment[1]
-            ranges = [range(math.floor(min(a[i], b[i]) / CELL), math.floor(max(a[i], b[i]) / CELL) + 1)
-                      for i in range(3)]
-            for cx in ranges[0]:
-                for cy in ranges[1]:
-                    for cz in ranges[2]:
-                        self.cells.setdefault((cx, cy, cz), []).append(segment)
+            steps = int(math.dist(a, b) / CELL) + 1
+            cubes = {tuple(math.floor((a[i] + k / steps * (b[i] - a[i])) / CELL) for i in range(3))
+                     for k in range(steps + 1)}
+            for cube in cubes:
+                self.cells.setdefault(cube, []).append(segment)
 
     def nearest(self, p, reach):
         """The least distance minus chord of the segments within about `reach` of p, or inf."""
