@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/conversion_context.h"
+#include "dxf/active_viewport.h"
 #include "dxf/block_index.h"
 #include "dxf/group_reader.h"
 #include "dxf/header_section.h"
@@ -33,6 +34,11 @@ LoopEnd readSections(ConversionContext& ctx, int16_t& result) {
     }
     if (value == "HEADER") {
       if (readHeaderSection(ctx) == -1) return LoopEnd::Stopped;
+      const HeaderValues& h = ctx.header;
+      if (ctx.run.modern && !ctx.measuring && h.viewDirX == 0.0f && h.viewDirY == 0.0f &&
+          h.viewDirZ == 0.0f) {
+        takeActiveViewDirection(ctx);
+      }
       writeFileHeader(ctx);
     } else if (value == "TABLES") {
       if (readTablesSection(ctx) == -1) {
