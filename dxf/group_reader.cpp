@@ -33,18 +33,7 @@ void skipToGroup(ConversionContext& ctx, int16_t code, std::string_view text) {
 }
 
 double groupNumber(ConversionContext& ctx, const GroupText& value) {
-  GroupMemo::Entry* memo = ctx.lastMemoEntry;
-  if (memo == nullptr) {
-    // A shared entry is only read: its number when it is known.
-    const GroupMemo::Entry* shared = ctx.lastSharedEntry;
-    if (shared != nullptr && shared->numberKnown) return shared->number;
-    return decimalValue(value);
-  }
-  if (!memo->numberKnown) {
-    memo->number = decimalValue(value);
-    memo->numberKnown = true;
-  }
-  return memo->number;
+  return groupNumberInline(ctx, value);
 }
 
 void seekInput(ConversionContext& ctx, int32_t position) { ctx.input.seek(position); }

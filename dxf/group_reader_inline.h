@@ -6,6 +6,7 @@
 
 #include "app/conversion_context.h"
 #include "dxf/group_text.h"
+#include "dxf/group_values.h"
 
 namespace tarnovex {
 
@@ -70,6 +71,23 @@ inline int16_t handOut(ConversionContext& ctx, const GroupMemo::Entry& memo, int
     const int16_t code = readOneGroup(ctx, value);
     if (code != 999 || !ctx.run.modern) return code;
   }
+}
+
+// groupNumber, inline.
+[[gnu::always_inline]] inline double groupNumberInline(ConversionContext& ctx,
+                                                     const GroupText& value) {
+  GroupMemo::Entry* memo = ctx.lastMemoEntry;
+  if (memo == nullptr) {
+    // A shared entry is only read: its number when it is known.
+    const GroupMemo::Entry* shared = ctx.lastSharedEntry;
+    if (shared != nullptr && shared->numberKnown) return shared->number;
+    return decimalValue(value);
+  }
+  if (!memo->numberKnown) {
+    memo->number = decimalValue(value);
+    memo->numberKnown = true;
+  }
+  return memo->number;
 }
 
 }  // namespace tarnovex

@@ -16,6 +16,7 @@ void LineReader::limitPages(size_t pages) {
   for (size_t i = pageCount_; i < kPageCount; ++i) {
     if (current_ == &pages_[i]) current_ = nullptr;
     pages_[i].offset = -1;
+    pages_[i].groupEnd = 0;
     pages_[i].data.reset();
   }
 }
@@ -28,7 +29,10 @@ void LineReader::takePages() {
 
 void LineReader::attach(ByteSource* source) {
   source_ = source;
-  for (Page& page : pages_) page.offset = -1;
+  for (Page& page : pages_) {
+    page.offset = -1;
+    page.groupEnd = 0;
+  }
   current_ = nullptr;
   position_ = 0;
   anyLineEnded_ = false;
@@ -80,6 +84,7 @@ void LineReader::fetch(const char*& begin, const char*& end) {
         if (pages_[i].lastUse < chosen->lastUse) chosen = &pages_[i];
       }
       chosen->offset = -1;
+      chosen->groupEnd = 0;
       // A page's bytes are taken when it is first filled.
       if (!chosen->data) chosen->data = std::make_unique_for_overwrite<char[]>(kPageSize);
       int64_t filled = 0;
@@ -92,6 +97,7 @@ void LineReader::fetch(const char*& begin, const char*& end) {
       }
       chosen->offset = pageOffset;
       chosen->size = filled;
+      chosen->groupEnd = pageOffset + filled <= kPositionLimit ? filled : 0;
     }
     current_ = chosen;
   }

@@ -72,6 +72,9 @@ class LineReader {
   struct Page {
     int64_t offset = -1;
     int64_t size = 0;
+    // The size, or 0 when the page reaches past the position limit: whole
+    // groups are read off the bytes before it.
+    int64_t groupEnd = 0;
     uint64_t lastUse = 0;
     std::unique_ptr<char[]> data;
   };
@@ -149,31 +152,68 @@ inline int64_t LineReader::wordLine(const char* p, const char* end, GroupText& t
 }
 
 inline int16_t LineReader::readGroupLines(GroupText& value, bool lfEndsLine, int64_t& valueStart) {
-  if (current_ != nullptr) {
-    const int64_t inPage = position_ - current_->offset;
-    // The whole page lies before the position limit, so no line read off it
-    // passes the limit.
-    if (inPage >= 0 && inPage < current_->size &&
-        current_->offset + current_->size <= kPositionLimit && current_->size - inPage >= 5) {
-      const char* first = current_->data.get() + inPage;
-      const char* end = current_->data.get() + current_->size;
-      const int ending = first[3] == '\r' && first[4] == '\n' ? 5
-                         : first[3] == '\n' && lfEndsLine      ? 4
-                                                                : 0;
-      const unsigned d0 = static_cast<unsigned char>(first[0]) - unsigned{'0'};
-      const unsigned d1 = static_cast<unsigned char>(first[1]) - unsigned{'0'};
-      const unsigned d2 = static_cast<unsigned char>(first[2]) - unsigned{'0'};
-      if (ending != 0 && d2 <= 9) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    if (current_ != nullptr) {
+      const int64_t inPage = position_ - current_->offset;
+      // At least 24 bytes lie ahead in the page: a code line of three places
+      // and two words of the value line, and the byte after them.
+      if (inPage >= 0 && current_->groupEnd - inPage >= 24) {
+        const char* first = current_->data.get() + inPage;
+        uint64_t w;
+        std::memcpy(&w, first, 8);
+        const unsigned b0 = static_cast<unsigned>(w & 0xFF);
+        const unsigned b1 = static_cast<unsigned>(w >> 8 & 0xFF);
+        const unsigned b2 = static_cast<unsigned>(w >> 16 & 0xFF);
+        const int ending = (w >> 24 & 0xFFFF) == 0x0A0D              ? 5
+                           : (w >> 24 & 0xFF) == 0x0A && lfEndsLine ? 4
+                                                                     : 0;
+        const unsigned d0 = b0 - unsigned{'0'};
+        const unsigned d1 = b1 - unsigned{'0'};
+        const unsigned d2 = b2 - unsigned{'0'};
         int32_t code = -1;
-        if (first[0] == ' ' && first[1] == ' ') code = static_cast<int32_t>(d2);
-        else if (first[0] == ' ' && d1 <= 9) code = static_cast<int32_t>(d1 * 10 + d2);
-        else if (d0 <= 9 && d1 <= 9) code = static_cast<int32_t>(d0 * 100 + d1 * 10 + d2);
+        if (ending != 0 && d2 <= 9) {
+          if (b0 == ' ' && b1 == ' ') code = static_cast<int32_t>(d2);
+          else if (b0 == ' ' && d1 <= 9) code = static_cast<int32_t>(d1 * 10 + d2);
+          else if (d0 <= 9 && d1 <= 9) code = static_cast<int32_t>(d0 * 100 + d1 * 10 + d2);
+        }
         if (code >= 0) {
+          const char* p = first + ending;
           bool bareLf = ending == 4;
-          const int64_t consumed = wordLine(first + ending, end, value, lfEndsLine, bareLf);
+          int64_t consumed = 0;
+          // The bytes below 33 flagged in their high bit; the lowest flag is
+          // exact. A value line of up to 15 bytes ends within the two words.
+          uint64_t word;
+          std::memcpy(&word, p, 8);
+          std::memcpy(value.bytes, p, 8);
+          uint64_t low = (word - kOnes * 0x21) & ~word & kHighBits;
+          size_t stored = 0;
+          if (low == 0) {
+            std::memcpy(&word, p + 8, 8);
+            std::memcpy(value.bytes + 8, p + 8, 8);
+            low = (word - kOnes * 0x21) & ~word & kHighBits;
+            stored = 8;
+          }
+          if (low != 0) {
+            const size_t length = stored + static_cast<size_t>(std::countr_zero(low) >> 3);
+            const char* q = p + length;
+            if (q[0] == '\r' && q[1] == '\n') {
+              consumed = static_cast<int64_t>(length) + 2;
+            } else if (q[0] == '\n' && lfEndsLine) {
+              bareLf = true;
+              consumed = static_cast<int64_t>(length) + 1;
+            }
+            if (consumed != 0) {
+              value.bytes[length] = 0;
+              value.length = static_cast<uint8_t>(length);
+            }
+          } else {
+            consumed = wordLine(p, current_->data.get() + current_->size, value, lfEndsLine, bareLf);
+          }
           if (consumed != 0) {
             anyLineEnded_ = true;
-            sawBareLf_ = sawBareLf_ || bareLf;
+            if (bareLf) sawBareLf_ = true;
             valueStart = position_ + ending;
             position_ = valueStart + consumed;
             return static_cast<int16_t>(code);

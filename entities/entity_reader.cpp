@@ -33,11 +33,11 @@ bool isVector(EntityType type, int point) { return type == EntityType::Ellipse &
 
 // A length: the value times the unit factor.
 float scaled(ConversionContext& ctx, const GroupText& value) {
-  return static_cast<float>(groupNumber(ctx, value) * static_cast<double>(ctx.scale.unitFactor));
+  return static_cast<float>(groupNumberInline(ctx, value) * static_cast<double>(ctx.scale.unitFactor));
 }
 
 float plain(ConversionContext& ctx, const GroupText& value) {
-  return static_cast<float>(groupNumber(ctx, value));
+  return static_cast<float>(groupNumberInline(ctx, value));
 }
 
 // The groups only -M reads: true when the group is taken here. (The values
@@ -144,7 +144,7 @@ namespace {
       break;
     case 10: case 11: case 12: case 13: {
       const int i = code - 10;
-      const double v = groupNumber(ctx, value);
+      const double v = groupNumberInline(ctx, value);
       if (isVector(type, i)) {
         e.pointX[i] = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
       } else {
@@ -156,7 +156,7 @@ namespace {
     }
     case 20: case 21: case 22: case 23: {
       const int i = code - 20;
-      const double v = groupNumber(ctx, value);
+      const double v = groupNumberInline(ctx, value);
       e.pointY[i] = isVector(type, i)
                         ? static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor))
                         : drawingY(ctx, v);
@@ -169,27 +169,27 @@ namespace {
       e.thickness = scaled(ctx, value);
       break;
     case 40: {
-      const double v = groupNumber(ctx, value);
+      const double v = groupNumberInline(ctx, value);
       e.radius = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
       if (modern) e.ellipseRatio = v;
       break;
     }
     case 41: {
-      const double v = groupNumber(ctx, value);
+      const double v = groupNumberInline(ctx, value);
       e.insertScaleX = static_cast<float>(v);
       e.endWidth = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
       if (modern) e.ellipseStart = v;
       break;
     }
     case 42: {
-      const double v = groupNumber(ctx, value);
+      const double v = groupNumberInline(ctx, value);
       e.bulge = static_cast<float>(v);
       e.insertScaleY = e.bulge;
       if (modern) e.ellipseEnd = v;
       break;
     }
     case 43: {
-      const double v = groupNumber(ctx, value);
+      const double v = groupNumberInline(ctx, value);
       e.insertScaleZ = static_cast<float>(v);
       if (modern) e.constantWidth = static_cast<float>(v * static_cast<double>(ctx.scale.unitFactor));
       break;
