@@ -171,11 +171,25 @@ int16_t addLayer(ConversionContext& ctx, std::string_view name, int16_t color, u
   return 1;
 }
 
+namespace {
+
+// Whether the name kept is `name`, byte by byte: layer names are short, and
+// the entities of a drawing name the same layer again and again.
+inline bool sameName(const std::string& kept, std::string_view name) {
+  if (kept.size() != name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (kept[i] != name[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int16_t findLayer(ConversionContext& ctx, std::string_view name, int16_t& color, int16_t& lineType) {
   NameStore& store = ctx.names;
   const NamedList<LayerRecord>& layers = store.lists().layers;
   if (store.lastLayerIndex == -2 || store.lastLayerListSize != layers.size() ||
-      store.lastLayerName != name) {
+      !sameName(store.lastLayerName, name)) {
     store.lastLayerName.assign(name);
     store.lastLayerIndex = layers.indexOf(name);
     store.lastLayerListSize = layers.size();
