@@ -151,6 +151,9 @@ def tilted_curves(doc, msp):
     board = sign.add_hatch()
     board.paths.add_polyline_path([(0, 0), (60, 0), (60, 30), (0, 30)], is_closed=True)
     sign.add_open_spline([(0, 0, 0), (20, 40, 30), (40, 40, -20), (60, 0, 10)], degree=3)
+    side = sign.add_hatch(dxfattribs={"extrusion": (1, 0, 0), "elevation": (0, 0, 60)})
+    side.paths.add_polyline_path([(0, 0, 0), (30, 0, 0.4), (30, 20, 0), (0, 20, 0)], is_closed=True)
+    sign.add_point((30, 15, 5), dxfattribs={"thickness": 25, "extrusion": (0, 0.6, 0.8)})
     msp.add_blockref("SIGN", (200, 600, 20), dxfattribs={"extrusion": (0.3, -0.5, 0.8),
                                                        "rotation": 20, "xscale": 2, "yscale": 2,
                                                        "zscale": 2})
@@ -289,10 +292,11 @@ def flattened(entity):
             out.append((points, curve_chord(points)))
         return out
     if kind == "POINT":
-        # The marker, a square of one ORV unit at the point, swept along the extrusion.
+        # The marker, a square of one ORV unit at the point (two in an instance scaled by 2),
+        # swept along the extrusion.
         p = entity.dxf.location
         n = entity.dxf.extrusion.normalize() * entity.dxf.get("thickness", 0.0)
-        return [([p, p + n], 1.0 / unit_factor(entity.doc))]
+        return [([p, p + n], 3.0 / unit_factor(entity.doc))]
     if kind == "MESH":
         from ezdxf.render import MeshBuilder
         m = MeshBuilder.from_mesh(entity)
