@@ -19,8 +19,8 @@ RunSetup modernAuto() {
 }
 
 // The records of the drawing with extents (0, 0)-(extent, extent), none when 0.
-std::vector<Record> recordsWithExtent(const Groups& entities, double extent) {
-  const ConvertedText run = convertText(lfText(modernDrawing(entities, {{"0", 7}}, {}, extent)), modernAuto());
+std::vector<Record> recordsWithExtent(const Groups& entities, double extent, const Groups& blocks = {}) {
+  const ConvertedText run = convertText(lfText(modernDrawing(entities, {{"0", 7}}, blocks, extent)), modernAuto());
   EXPECT_TRUE(run.outcome.completed) << diagnostic(run.outcome, "in.dxf");
   return records(run.orv, orvHeaderSize(run.orv));
 }
@@ -38,6 +38,7 @@ TEST(SpatialScale, HeightsCount) {
   struct Case {
     const char* what;
     Groups entities;
+    Groups blocks = {};
   };
   const Case cases[] = {
       {"a 3DFACE", kTallFace},
@@ -57,14 +58,22 @@ TEST(SpatialScale, HeightsCount) {
        modernEntity("POINT", "0", "AcDbPoint",
                     {"39", "5000.0", "10", "0.0", "20", "0.0", "30", "0.0", "210", "1.0", "220", "0.0", "230",
                      "0.0"})},
+      // The block's z is the drawing's x: the point stands 5000 across.
+      {"a POINT in a block inserted on a wall",
+       joined({modernEntity("LINE", "0", "AcDbLine",
+                            {"10", "0.0", "20", "0.0", "30", "0.0", "11", "0.0", "21", "100.0", "31", "0.0"}),
+               modernEntity("INSERT", "0", "AcDbBlockReference",
+                            {"2", "B", "10", "0.0", "20", "0.0", "30", "0.0", "210", "1.0", "220", "0.0", "230",
+                             "0.0"})}),
+       modernBlock("B", modernEntity("POINT", "0", "AcDbPoint", {"10", "0.0", "20", "0.0", "30", "5000.0"}))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // As if the extents said 5000: area code 5, factor 0.2.
-    const std::vector<Record> expected = recordsWithExtent(c.entities, 5000.0);
+    const std::vector<Record> expected = recordsWithExtent(c.entities, 5000.0, c.blocks);
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(recordsWithExtent(c.entities, 0.0), expected) << "without extents: measured";
-    EXPECT_EQ(recordsWithExtent(c.entities, 100.0), expected) << "extents too low: measured again";
+    EXPECT_EQ(recordsWithExtent(c.entities, 0.0, c.blocks), expected) << "without extents: measured";
+    EXPECT_EQ(recordsWithExtent(c.entities, 100.0, c.blocks), expected) << "extents too low: measured again";
   }
   EXPECT_EQ(recordsWithExtent(kTallFace, 5000.0)[2], rec(20, 1000, 20, 4, 0, 13));
 }
