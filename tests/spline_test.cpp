@@ -175,6 +175,12 @@ TEST(Spline, InSpaceWhenItsPointsDifferInZ) {
       {"a group 38 keeps it in the plane at that elevation",
        modernEntity("SPLINE", "0", "AcDbSpline", joined({{"38", "5.0", "70", "8", "71", "1"}, rising})), {},
        {at(0, 5, 0, 2), at(100, 5, 0, 4), at(100, 5, 100, 6)}},
+      // As a sloped LINE's: a vertical face on each edge (first, next, normal).
+      {"with a thickness: the band each edge sweeps upwards",
+       modernEntity("SPLINE", "0", "AcDbSpline", joined({{"39", "10.0", "70", "8", "71", "1"}, rising})), {},
+       {at(0, 0, 0, 3), at(100, 50, 0, 5), at(100, 60, 0, 5), at(0, 10, 0, 5), at(0, 0, 0, 5), at(0, 0, 16384, 7),
+        at(100, 50, 0, 3), at(100, 100, 100, 5), at(100, 110, 100, 5), at(100, 60, 0, 5), at(0, 0, 0, 5),
+        at(-16384, 0, 0, 7)}},
       {"in a block instance: z scaled, moved by the insertion's z", spline("8", "1", rising),
        {"2", "S", "10", "10.0", "20", "0.0", "30", "20.0", "43", "2.0"},
        {at(10, 20, 0, 2), at(110, 120, 0, 4), at(110, 220, 100, 6)}},
