@@ -143,6 +143,10 @@ def tilted_curves(doc, msp):
     edges.add_line((200, 300), (300, 300))
     edges.add_arc((300, 350), 50, -90, 90)
     edges.add_line((300, 400), (200, 300))
+    arch = hatch.paths.add_edge_path()
+    arch.add_spline(control_points=[(400, 300), (450, 420), (500, 300)], knot_values=[0, 0, 0, 1, 1, 1],
+                    degree=2)
+    arch.add_line((500, 300), (400, 300))
     hatch = msp.add_hatch(dxfattribs={"extrusion": (0.6, 0, -0.8), "elevation": (0, 0, -30)})
     hatch.paths.add_polyline_path([(400, 300), (500, 300), (450, 380)], is_closed=True)
     msp.add_point((700, 300, 20), dxfattribs={"thickness": 60, "extrusion": (1, 0, 1)})
