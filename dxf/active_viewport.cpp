@@ -39,7 +39,7 @@ bool readViewports(LookAhead& in, double direction[3]) {
   int16_t code = in.next();
   for (;;) {
     while (code != 0) code = in.next();
-    if (!(in.value == "VPORT")) return false;
+    if (!(in.value == "VPORT")) return false;  // ENDTAB, or a table cut short
     bool active = false;
     double found[3] = {0.0, 0.0, 0.0};
     for (code = in.next(); code != 0; code = in.next()) {
@@ -67,6 +67,9 @@ bool findActiveDirection(LookAhead& in, double direction[3]) {
       code = in.next();
       if (code != 0) continue;
       if (in.value == "ENDSEC") break;
+      // A section that does not end before the next: the conversion stops
+      // there; the look-ahead reads no further.
+      if (in.value == "SECTION" || in.value == "EOF") return false;
       if (tables && in.value == "TABLE") {
         if (in.next() == 2 && in.value == "VPORT" && readViewports(in, direction)) return true;
       }
