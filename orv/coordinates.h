@@ -33,8 +33,10 @@ inline bool inCoordinateRangeFloat(float v) {
 // within twice the range: such a value is neither NaN nor saturates, so it
 // is rounded without those tests.
 inline int16_t roundInCoordinateRange(float v) {
+  // d + 0.5 for d > 0, d - 0.5 (the same sum as d + -0.5) otherwise; at
+  // either zero both give 0 after truncation. Without a branch on the sign.
   const double d = v;
-  return static_cast<int16_t>(static_cast<int32_t>(d > 0 ? d + 0.5 : d - 0.5));
+  return static_cast<int16_t>(static_cast<int32_t>(d + std::copysign(0.5, d)));
 }
 // Clamps v to -12500..12500 in place (NaN is left as it is).
 void clampCoordinate(float& v);

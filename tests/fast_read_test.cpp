@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -15,6 +17,7 @@
 #include "dxf/line_reader.h"
 #include "entities/entity_reader.h"
 #include "entities/polyline_converter.h"
+#include "orv/coordinates.h"
 #include "tests/text_context.h"
 
 namespace tarnovex {
@@ -170,6 +173,39 @@ TEST(FastReads, VertexScanLeavesWhatReadingEachVertexLeaves) {
     } while (ctx.entity.groupValue != "SEQEND");
     ASSERT_EQ(encodeCarriedState(*scanned.ctx), encodeCarriedState(ctx)) << n;
     ASSERT_EQ(scanned.ctx->groupsRead, ctx.groupsRead);
+  }
+}
+
+// Rounding half away from zero without a branch on the sign gives what the
+// two sums give, at signed zeros, NaN, infinities, denormals, huge values
+// and halves.
+TEST(FastReads, CoordinatesRoundAsWithTheSignTested) {
+  const auto plain = [](double v) {
+    return v > 0 ? truncateToInt16(v + 0.5) : truncateToInt16(v - 0.5);
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  std::vector<double> values = {0.0, -0.0, denormal, -denormal, nan, -nan, inf, -inf,
+                                0.5, -0.5, 0.49999999999999994, -0.49999999999999994, 1.5,
+                                -1.5, 2.5, -2.5, 12499.5, -12499.5, 32766.5, -32766.5, 32767.0,
+                                -32767.0, 32767.5, -32768.5, 1e300, -1e300, 4503599627370495.5,
+                                -4503599627370495.5, 9007199254740993.0,
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max()};
+  std::mt19937_64 random(23);
+  std::uniform_real_distribution<double> spread(-40000.0, 40000.0);
+  for (int n = 0; n < 100000; ++n) {
+    const double v = spread(random);
+    values.push_back(v);
+    values.push_back(std::floor(v) + 0.5);
+  }
+  for (const double v : values) {
+    ASSERT_EQ(roundCoordinate(v), plain(v)) << v;
+    const float f = static_cast<float>(v);
+    if (std::fabs(f) <= 2 * kCoordinateLimit) {
+      ASSERT_EQ(roundInCoordinateRange(f), plain(f)) << f;
+    }
   }
 }
 
