@@ -76,6 +76,47 @@ void edgeNormal(const int16_t xs[2], const int16_t ys[2], int16_t& nx, int16_t& 
   ny = truncateToInt16(static_cast<double>(dx * 16384) / length);
 }
 
+namespace {
+
+// A thick edge is a vertical face of its own; chains are not touched. Its
+// six records go out in one request. Kept apart from the thin edge's way,
+// which most edges take.
+[[gnu::noinline]] void thickEdge(ConversionContext& ctx, const int16_t rx[2], const int16_t ry[2],
+                                 float e, int16_t t, int16_t color) {
+  const int16_t style = ctx.run.edgeFlag ? 1 : 0;
+  const int16_t bottom = roundInRange(e);
+  // Within twice the range: still a 16-bit value, rounded as roundCoordinate does.
+  const int16_t raised = roundCoordinate(e + static_cast<float>(t));
+  int16_t nx = 0;
+  int16_t ny = 0;
+  edgeNormal(rx, ry, nx, ny);
+  const uint16_t first = orv::attributeWord(RecordKind::FaceFirst, style, color);
+  const uint16_t next = orv::attributeWord(RecordKind::FaceNext, style, color);
+  char bytes[6 * orv::kRecordSize];
+  putRecord(bytes, rx[0], bottom, ry[0], first);
+  putRecord(bytes + 8, rx[1], bottom, ry[1], next);
+  putRecord(bytes + 16, rx[1], raised, ry[1], next);
+  putRecord(bytes + 24, rx[0], raised, ry[0], next);
+  putRecord(bytes + 32, 0, 0, 0, next);
+  putRecord(bytes + 40, nx, 0, ny, orv::attributeWord(RecordKind::FaceNormal, style, color));
+  appendRecords(ctx, bytes, sizeof bytes);
+}
+
+// An edge that leaves the ORV range is not drawn.
+[[gnu::noinline]] void droppedEdge(ConversionContext& ctx, bool outsidePlan, float h) {
+  // The header's extents were too small for the drawing; heights are not
+  // what they describe.
+  if (outsidePlan && ctx.run.remeasureOnDrop) measureAgain(ctx);
+  // The chain stops before the gap: its last record becomes its end. A
+  // thick edge stands outside chains.
+  if (roundCoordinate(h) == 0 && ctx.chainOpen != 0) {
+    ctx.chainOpen = 0;
+    writeEndMark(ctx);
+  }
+}
+
+}  // namespace
+
 int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2], int16_t color,
                  int16_t lineType, double elevation, double thickness, int16_t continues) {
   if (ctx.plane.tilted || ctx.transform.spatial) {
@@ -103,15 +144,7 @@ int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2
   const bool outsidePlan = !inRange(xs[0]) || !inRange(ys[0]) || !inRange(xs[1]) || !inRange(ys[1]);
   const bool dropped = outsidePlan || !inRange(e) || !inRange(h) || !inRange(top);
   if (dropped) {
-    // The header's extents were too small for the drawing; heights are not
-    // what they describe.
-    if (outsidePlan && ctx.run.remeasureOnDrop) measureAgain(ctx);
-    // The chain stops before the gap: its last record becomes its end. A
-    // thick edge stands outside chains.
-    if (roundCoordinate(h) == 0 && ctx.chainOpen != 0) {
-      ctx.chainOpen = 0;
-      writeEndMark(ctx);
-    }
+    droppedEdge(ctx, outsidePlan, h);
     return -1;
   }
   const int16_t t = roundInRange(h);
@@ -121,25 +154,7 @@ int16_t emitEdge(ConversionContext& ctx, const float xsIn[2], const float ysIn[2
 
   if (t != 0) {
     if (zeroLength) return 1;
-    // A thick edge is a vertical face of its own; chains are not touched. Its
-    // six records go out in one request.
-    const int16_t style = ctx.run.edgeFlag ? 1 : 0;
-    const int16_t bottom = roundInRange(e);
-    // Within twice the range: still a 16-bit value, rounded as roundCoordinate does.
-    const int16_t raised = roundCoordinate(e + static_cast<float>(t));
-    int16_t nx = 0;
-    int16_t ny = 0;
-    edgeNormal(rx, ry, nx, ny);
-    const uint16_t first = orv::attributeWord(RecordKind::FaceFirst, style, color);
-    const uint16_t next = orv::attributeWord(RecordKind::FaceNext, style, color);
-    char bytes[6 * orv::kRecordSize];
-    putRecord(bytes, rx[0], bottom, ry[0], first);
-    putRecord(bytes + 8, rx[1], bottom, ry[1], next);
-    putRecord(bytes + 16, rx[1], raised, ry[1], next);
-    putRecord(bytes + 24, rx[0], raised, ry[0], next);
-    putRecord(bytes + 32, 0, 0, 0, next);
-    putRecord(bytes + 40, nx, 0, ny, orv::attributeWord(RecordKind::FaceNormal, style, color));
-    appendRecords(ctx, bytes, sizeof bytes);
+    thickEdge(ctx, rx, ry, e, t, color);
     return 1;
   }
 
