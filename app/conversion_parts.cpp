@@ -160,6 +160,7 @@ class PartedConversion {
   void serve();
   bool convertAhead(Part& part);
   void convertOnWriter(Part& part);
+  void keepMeasured(Part& part);
   void waitFor(Part& part);
   // From now on the part is converted by the writing thread, into the file.
   void moveToWriter(Part& part);
@@ -322,7 +323,13 @@ bool PartedConversion::convertAhead(Part& part) {
 
 void PartedConversion::convertOnWriter(Part& part) {
   (*part.ctx).*limit_ = part.endLimit;
-  const int16_t result = work_.convertOn(*part.ctx, part.resumeKey);
+  int16_t result = 0;
+  try {
+    result = work_.convertOn(*part.ctx, part.resumeKey);
+  } catch (...) {
+    keepMeasured(part);
+    throw;
+  }
   std::lock_guard<std::mutex> hold(signals_.lock);
   part.result = result;
   part.status = result == kChunkEnd ? PartStatus::AtLimit : PartStatus::Ended;
@@ -382,10 +389,19 @@ bool PartedConversion::takesOver(Part& head, Part* next) {
   return next->sink.makeNext();
 }
 
+// A conversion that fails keeps in the main context what its parts measured
+// up to the failure, as one thread keeps the points it took before a drawing
+// cut short ends its measuring.
+void PartedConversion::keepMeasured(Part& part) {
+  measuredBefore_.merge(part.ctx->measured);
+  main_.measured = measuredBefore_;
+}
+
 int16_t PartedConversion::finish(Part& head) {
   if (!head.onWriter) moveOutput(head, true);
   stopParts();
   if (head.outOfMemory) throw std::bad_alloc();
+  if (head.failure || head.otherError) keepMeasured(head);
   if (head.failure) fatal(main_, *head.failure);
   if (head.otherError) std::rethrow_exception(head.otherError);
   copyCarriedState(main_, *head.ctx);
