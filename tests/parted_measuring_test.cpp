@@ -180,5 +180,24 @@ TEST(PartedMeasuring, TheLastOfTwoEqualValuesStandsAcrossParts) {
   }
 }
 
+// A drawing cut short ends its measuring where the input ends: the box keeps
+// the points taken before, in parts as on one thread, and the conversion on
+// it writes the same bytes before it fails at the end of the input.
+TEST(PartedMeasuring, ADrawingCutBeforeItsEofKeepsWhatWasMeasured) {
+  const std::string whole = MeasuredDrawing(4).make(300, true);
+  const std::string dxf = whole.substr(0, whole.find("ENDSEC", whole.size() / 2));
+  const Measured one = measure(dxf, 1, 0);
+  ASSERT_LT(one.box.minX, one.box.maxX);
+  const ConvertedText converted = convertText(dxf, modernRun(1, 0));
+  ASSERT_FALSE(converted.outcome.completed);
+  for (const int64_t chunk : {97, 2000}) {
+    SCOPED_TRACE("parts of " + std::to_string(chunk) + " bytes");
+    expectSameBits(measure(dxf, 3, chunk).box, one.box);
+    const ConvertedText parted = convertText(dxf, modernRun(3, chunk));
+    EXPECT_TRUE(parted.orv == converted.orv);
+    EXPECT_EQ(diagnostic(parted.outcome, "in.dxf"), diagnostic(converted.outcome, "in.dxf"));
+  }
+}
+
 }  // namespace
 }  // namespace tarnovex::test
