@@ -154,6 +154,29 @@ TEST(PartedMeasuring, MeasuresWhatOneThreadMeasures) {
   }
 }
 
+// A drawing that ends before its "EOF" fails the measuring where it ends; the
+// box holds what was measured up to there, on one thread or in parts, and
+// the conversion on it fails alike.
+TEST(PartedMeasuring, ACutDrawingKeepsWhatWasMeasuredUpToTheCut) {
+  const std::string whole = MeasuredDrawing(5).make(300, true);
+  const size_t entities = whole.find("ENTITIES");
+  for (const double at : {0.3, 0.6, 0.9}) {
+    const size_t cut = whole.find('\n', entities + static_cast<size_t>(at * static_cast<double>(whole.size() - entities)));
+    const std::string dxf = whole.substr(0, cut + 1);
+    const Measured one = measure(dxf, 1, 0);
+    ASSERT_LT(one.box.minX, one.box.maxX);
+    const ConvertedText converted = convertText(dxf, modernRun(1, 0));
+    ASSERT_FALSE(converted.outcome.completed);
+    for (const int64_t chunk : {97, 2000}) {
+      SCOPED_TRACE("cut at " + std::to_string(cut) + ", parts of " + std::to_string(chunk) + " bytes");
+      expectSameBits(measure(dxf, 3, chunk).box, one.box);
+      const ConvertedText parts = convertText(dxf, modernRun(3, chunk));
+      EXPECT_TRUE(parts.orv == converted.orv);
+      EXPECT_EQ(diagnostic(parts.outcome, "in.dxf"), diagnostic(converted.outcome, "in.dxf"));
+    }
+  }
+}
+
 // Whichever of -0 and 0 comes last at the edge of the drawing is what the
 // box holds, when the two stand in different parts and in either order.
 TEST(PartedMeasuring, TheLastOfTwoEqualValuesStandsAcrossParts) {
