@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "app/conversion_context.h"
@@ -35,7 +36,12 @@ bool usable(float minX, float minY, float maxX, float maxY) {
 bool mayNameExtents(ByteSource& source, int64_t from) {
   constexpr size_t kBlock = size_t{1} << 16;
   constexpr char kName[] = "$EXTM";
-  const auto bytes = std::make_unique_for_overwrite<char[]>(kBlock);
+  std::unique_ptr<char[]> bytes;
+  try {
+    bytes = std::make_unique_for_overwrite<char[]>(kBlock);
+  } catch (const std::bad_alloc&) {
+    return true;  // the look reads on instead
+  }
   size_t matched = 0;  // of kName, across blocks
   for (int64_t offset = from;;) {
     const int64_t n = source.readAt(offset, bytes.get(), kBlock);

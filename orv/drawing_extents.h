@@ -41,7 +41,8 @@ class ByteSource;
 // Whether the bytes of `source` from `from` on may hold a value line that the
 // line reader reads as "$EXTMIN" or "$EXTMAX": false only when no '$' there
 // is followed by E, X, T and M with nothing but spaces between them (the
-// reader drops spaces). True also when the bytes cannot be read.
+// reader drops spaces). True also when the bytes cannot be read, or when the
+// memory to read them cannot be had.
 bool mayNameExtents(ByteSource& source, int64_t from);
 
 // Reads the input from its start for $EXTMIN and $EXTMAX as chooseDrawingScale

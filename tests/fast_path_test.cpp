@@ -17,9 +17,11 @@
 #include <random>
 #include <vector>
 
+#include "dxf/byte_source.h"
 #include "dxf/group_values.h"
 #include "dxf/line_reader.h"
 #include "orv/coordinates.h"
+#include "orv/drawing_extents.h"
 #include "orv/drawing_origin.h"
 #include "orv/output_sink.h"
 
@@ -177,6 +179,29 @@ TEST(FastPaths, MeasuredBoxAsFminAndFmax) {
     ASSERT_EQ(std::bit_cast<uint32_t>(box.maxX), std::bit_cast<uint32_t>(maxX));
     ASSERT_EQ(std::bit_cast<uint32_t>(box.minY), std::bit_cast<uint32_t>(minY));
     ASSERT_EQ(std::bit_cast<uint32_t>(box.maxY), std::bit_cast<uint32_t>(maxY));
+  }
+}
+
+// The scan of the bytes after the look's first part finds every '$' the line
+// reader could read as the start of $EXTMIN or $EXTMAX (spaces dropped), also
+// across the blocks it reads, and only those.
+TEST(FastPaths, BytesThatMayNameTheExtents) {
+  const struct {
+    const char* bytes;
+    bool mayName;
+  } cases[] = {
+      {"", false},           {"$EXTMIN\n", true},  {"$ E X  T M", true},   {"$$EXTMAX", true},
+      {"$EXTRA $EXT\nM", false}, {"EXTMIN", false}, {"$\rEXTMIN", false}, {"$EXT$EXTM", true},
+  };
+  for (const auto& c : cases) {
+    // The '$' first in the text, and the last byte of the scan's first block
+    // or a few before it.
+    for (const size_t before : {size_t{0}, size_t{65535}, size_t{65533}, size_t{65540}}) {
+      SCOPED_TRACE(std::string(c.bytes) + " after " + std::to_string(before) + " bytes");
+      MemorySource source("ABC" + std::string(before, 'x') + c.bytes + "\n0\nEOF\n");
+      EXPECT_EQ(mayNameExtents(source, 3), c.mayName);
+      EXPECT_FALSE(mayNameExtents(source, static_cast<int64_t>(3 + before + std::strlen(c.bytes))));
+    }
   }
 }
 
