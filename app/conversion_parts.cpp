@@ -151,9 +151,6 @@ class PartedConversion {
   int16_t run();
 
  private:
-  int16_t convertParts();
-  // A measuring pass: the box of every part written, the head's so far too.
-  ExtentBox measuredSoFar() const;
   int64_t cut(int64_t index) const { return index >= partCount_ ? INT64_MAX : work_.cut(index); }
   Part& newPart(int64_t index);
   Part* findPart(int64_t index);
@@ -181,7 +178,7 @@ class PartedConversion {
   std::atomic<int> stop_{0};
   std::unique_ptr<PartThread[]> workers_;
   int workerCount_ = 0;
-  Part* head_ = nullptr;  // the part the writing thread converts, first or now
+  Part* head_ = nullptr;  // the part the writing thread converts first
   // Under signals_.lock:
   size_t maxContexts_ = 2;
   bool stopping_ = false;
@@ -408,6 +405,8 @@ int16_t PartedConversion::finish(Part& head) {
   if (head.failure) fatal(main_, *head.failure);
   if (head.otherError) std::rethrow_exception(head.otherError);
   copyCarriedState(main_, *head.ctx);
+  measuredBefore_.merge(head.ctx->measured);
+  main_.measured = measuredBefore_;
   return head.result;
 }
 
@@ -448,27 +447,7 @@ bool PartedConversion::start(int threads) {
   return true;
 }
 
-ExtentBox PartedConversion::measuredSoFar() const {
-  ExtentBox box = measuredBefore_;
-  box.merge(head_->ctx->measured);
-  return box;
-}
-
 int16_t PartedConversion::run() {
-  // The measured box also when a failure ends the stretch: a measuring pass
-  // that fails keeps what it measured up to there, as on one thread.
-  try {
-    const int16_t result = convertParts();
-    main_.measured = measuredSoFar();
-    return result;
-  } catch (...) {
-    stopParts();
-    main_.measured = measuredSoFar();
-    throw;
-  }
-}
-
-int16_t PartedConversion::convertParts() {
   Part* head = head_;
   workWake_.notify_all();
   head->begun = true;
@@ -499,7 +478,6 @@ int16_t PartedConversion::convertParts() {
       std::lock_guard<std::mutex> hold(signals_.lock);
       dropPart(*head);
       head = next;
-      head_ = head;
       continue;
     }
     // The part ahead read something else: this one goes on through its stretch.
