@@ -42,14 +42,27 @@ web-deps:
 test: release sanitize web-deps
 	cd build/sanitize && ctest --output-on-failure -j $(JOBS)
 
-# Runs the fuzz target for FUZZ_SECONDS; what it finds lands in build/fuzz/ (crash-*):
+# Runs the two fuzz targets for FUZZ_SECONDS between them: fuzz_convert (each
+# input converted and what it wrote checked) three quarters of the time,
+# fuzz_parts (each input converted again in parts on three threads) the rest,
+# each on a corpus of its own. What they find lands in build/fuzz/ (crash-*):
 # move such inputs into fuzz/regressions/, which the tests replay.
+# libFuzzer's defaults otherwise, measured against the alternatives: its
+# entropic schedule (without it, a fifth fewer inputs a second) and no value
+# profile (with it, every traced comparison is a feature of its own: in a
+# minute, a corpus half as large again and a seventh fewer inputs a second).
+FUZZ_FLAGS = -timeout=20 -rss_limit_mb=2048 -max_len=8192 -dict=fuzz/dxf.dict \
+  -artifact_prefix=build/fuzz/ -print_final_stats=1
 fuzz:
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNOVEX_FUZZ=ON -DTARNOVEX_TESTS=OFF >/dev/null
-	cmake --build build/fuzz --target fuzz_convert -j $(JOBS)
-	mkdir -p build/fuzz/corpus
+	cmake --build build/fuzz --target fuzz_convert fuzz_parts -j $(JOBS)
+	mkdir -p build/fuzz/corpus build/fuzz/corpus-parts
 	cp fuzz/seeds/* examples/*.dxf build/fuzz/corpus/
-	./build/fuzz/fuzz_convert -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -max_len=8192 -dict=fuzz/dxf.dict -artifact_prefix=build/fuzz/ -print_final_stats=1 build/fuzz/corpus fuzz/regressions
+	cp fuzz/seeds/* examples/*.dxf build/fuzz/corpus-parts/
+	parts=$$(( $(FUZZ_SECONDS) / 4 )); [ $$parts -ge 1 ] || parts=1; \
+	./build/fuzz/fuzz_convert -max_total_time=$$(( $(FUZZ_SECONDS) - $(FUZZ_SECONDS) / 4 )) \
+	  $(FUZZ_FLAGS) build/fuzz/corpus fuzz/regressions && \
+	./build/fuzz/fuzz_parts -max_total_time=$$parts $(FUZZ_FLAGS) build/fuzz/corpus-parts fuzz/regressions
 
 # Timing against wc -l on large generated drawings; not part of the tests.
 bench: release

@@ -1,5 +1,6 @@
-// libFuzzer entry point: one whole conversion per input, converted again in
-// parts for a share of the inputs.
+// libFuzzer entry point: one whole conversion per input (two with a failing
+// output) and the checks on what it wrote. The conversion in parts is
+// fuzz_parts.
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string problems =
-      tarnovex::fuzz::convertAndCheck(data, size, tarnovex::fuzz::PartsCheck::Share);
+      tarnovex::fuzz::convertAndCheck(data, size, tarnovex::fuzz::Checks::Whole);
   if (!problems.empty()) {
     std::fputs(problems.c_str(), stderr);
     std::abort();

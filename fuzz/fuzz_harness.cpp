@@ -212,28 +212,45 @@ void checkOutcome(const Run& run, std::ostringstream& problems) {
   }
 }
 
-}  // namespace
-
-bool partsCheckedFor(const uint8_t* data, size_t size) {
-  // FNV-1a: cheap, and every byte counts, so mutants of one input spread
-  // over both sides.
-  uint64_t hash = 14695981039346656037ull;
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
-  return hash % kPartsShare == 0;
+// The checks on a conversion whose output failed after `limit` bytes, against
+// the same conversion to an output that does not fail.
+void checkFailingOutput(size_t limit, const Run& sound, const Run& failing,
+                        std::ostringstream& problems) {
+  checkOutcome(failing, problems);
+  if (sound.orv.size() <= limit) {
+    if (failing.orv != sound.orv || failing.outcome.completed != sound.outcome.completed) {
+      problems << "an output with room for every byte changed the conversion\n";
+    }
+  } else {
+    if (failing.orv != sound.orv.substr(0, limit)) {
+      problems << "the output failing after " << limit
+               << " bytes is not a prefix of the whole output\n";
+    }
+    if (failing.outcome.completed || failing.errorCode != ErrorCode::OutputWriteFailed) {
+      problems << "the output failing after " << limit
+               << " bytes did not end the conversion with a write failure\n";
+    }
+  }
 }
 
-std::string convertAndCheck(const uint8_t* data, size_t size, PartsCheck parts) {
+}  // namespace
+
+std::string convertAndCheck(const uint8_t* data, size_t size, Checks checks) {
   const RunRequest request =
       readRequest(std::string_view(reinterpret_cast<const char*>(data), size));
-  std::ostringstream problems;
-  if (runSummary(request.options).empty()) problems << "the run summary is empty\n";
-  const Run sound = runConversion(request, SIZE_MAX);
-  checkOutcome(sound, problems);
-  checkOutput(sound, problems);
   // The keyboard is asked at other moments when the section is converted in
-  // parts, so an ESC is left out of the comparison.
-  const bool compareParts = request.escAtPoll == 0 && sound.groupsRead <= kGroupBudget &&
-                            (parts == PartsCheck::Always || partsCheckedFor(data, size));
+  // parts, so an input with ESC is not compared.
+  const bool parts = checks != Checks::Whole && request.escAtPoll == 0;
+  const bool whole = checks != Checks::Parts;
+  if (!whole && !parts) return {};
+  std::ostringstream problems;
+  if (whole && runSummary(request.options).empty()) problems << "the run summary is empty\n";
+  const Run sound = runConversion(request, SIZE_MAX);
+  if (whole) {
+    checkOutcome(sound, problems);
+    checkOutput(sound, problems);
+  }
+  const bool compareParts = parts && sound.groupsRead <= kGroupBudget;
   if (compareParts && request.outputLimit == SIZE_MAX) {
     checkParted(sound, runConversion(request, SIZE_MAX, true), problems);
   }
@@ -241,21 +258,7 @@ std::string convertAndCheck(const uint8_t* data, size_t size, PartsCheck parts) 
   if (request.outputLimit != SIZE_MAX) {
     const Run failing = runConversion(request, request.outputLimit);
     if (compareParts) checkParted(failing, runConversion(request, request.outputLimit, true), problems);
-    checkOutcome(failing, problems);
-    if (sound.orv.size() <= request.outputLimit) {
-      if (failing.orv != sound.orv || failing.outcome.completed != sound.outcome.completed) {
-        problems << "an output with room for every byte changed the conversion\n";
-      }
-    } else {
-      if (failing.orv != sound.orv.substr(0, request.outputLimit)) {
-        problems << "the output failing after " << request.outputLimit
-                 << " bytes is not a prefix of the whole output\n";
-      }
-      if (failing.outcome.completed || failing.errorCode != ErrorCode::OutputWriteFailed) {
-        problems << "the output failing after " << request.outputLimit
-                 << " bytes did not end the conversion with a write failure\n";
-      }
-    }
+    if (whole) checkFailingOutput(request.outputLimit, sound, failing, problems);
   }
   return problems.str();
 }

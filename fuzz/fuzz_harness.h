@@ -1,6 +1,6 @@
 #pragma once
 // One whole conversion of arbitrary bytes, with the checks that must hold for
-// every input. Used by the fuzz target and by the test that replays the
+// every input. Used by the fuzz targets and by the test that replays the
 // regression corpus.
 
 #include <cstddef>
@@ -14,17 +14,14 @@ namespace tarnovex::fuzz {
 // up ends the conversion like ESC.
 inline constexpr int64_t kGroupBudget = 20000;
 
-// Which inputs are converted again in parts on three threads and compared
-// with the conversion on one thread: every one (the replay of the stored
-// inputs), or a share of them (the fuzz target: the parts cost three threads
-// and most of the time), chosen by a hash of the input's bytes, so that an
-// input found failing fails again when it is replayed.
-enum class PartsCheck { Always, Share };
-// With PartsCheck::Share, one input in this many is converted in parts.
-inline constexpr uint64_t kPartsShare = 8;
-
-// Whether the parts are checked for these bytes with PartsCheck::Share.
-bool partsCheckedFor(const uint8_t* data, size_t size);
+// Which checks a run of `convertAndCheck` makes. The conversion in parts
+// takes three threads and most of the time of an input, so it has a fuzz
+// target of its own, which feeds the fuzzer what the parts cover.
+enum class Checks {
+  Whole,  // the checks on the conversion on one thread (fuzz_convert)
+  Parts,  // converted again in parts and compared with it (fuzz_parts)
+  All,    // both (the replay of the stored inputs)
+};
 
 // Converts `data` into memory and checks the result.
 //
@@ -42,10 +39,9 @@ bool partsCheckedFor(const uint8_t* data, size_t size);
 // failure); a completed conversion carries no failure and a failed one has a
 // cause; the diagnostic is one line without control characters; with a
 // failing output, the bytes are a prefix of what the same conversion writes
-// to an output that does not fail; converted again in parts (every input, or
-// the share `parts` says), the same bytes and the same end.
+// to an output that does not fail. Converted again in parts, the same bytes
+// and the same end. `checks` says which of the two kinds are made.
 // Returns an empty string when every check held, else what failed.
-std::string convertAndCheck(const uint8_t* data, size_t size,
-                            PartsCheck parts = PartsCheck::Always);
+std::string convertAndCheck(const uint8_t* data, size_t size, Checks checks = Checks::All);
 
 }  // namespace tarnovex::fuzz
