@@ -18,6 +18,15 @@ struct GroupText {
 
   std::string_view view() const { return std::string_view(bytes, length); }
   bool operator==(std::string_view text) const { return view() == text; }
+  // The same byte by byte: for the short names a scan compares at every
+  // entity, where a call of memcmp would cost more than the comparison.
+  bool is(std::string_view text) const {
+    if (length != text.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (bytes[i] != text[i]) return false;
+    }
+    return true;
+  }
   // The same for a literal, in a few comparisons of whole words.
   template <size_t N>
   bool operator==(const char (&text)[N]) const {

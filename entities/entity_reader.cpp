@@ -312,7 +312,7 @@ void readEntitiesUpTo(ConversionContext& ctx, std::string_view last,
     do {
       resetEach(ctx);
       readEntityGroups(ctx);
-    } while (e.groupValue != last);
+    } while (!e.groupValue.is(last));
     return;
   }
   // Each value but the layer's is a function of its group's text alone, and
@@ -325,6 +325,8 @@ void readEntitiesUpTo(ConversionContext& ctx, std::string_view last,
   };
   Kept kept[kSlotCount];
   GroupText& value = e.groupValue;
+  GroupText layer;
+  bool layerTaken = false;
   int64_t entity = -1;
   do {
     ++entity;
@@ -334,15 +336,20 @@ void readEntitiesUpTo(ConversionContext& ctx, std::string_view last,
       if (code == 0) break;
       if (code == 8) {
         // An unknown layer keeps the layer values an earlier group 8 set:
-        // taken as it comes.
-        applyLayer(ctx, value);
+        // taken as it comes, unless it names the layer the group 8 before
+        // it named (nothing the layer rule reads changes in between).
+        if (!layerTaken || !value.is(layer.view())) {
+          applyLayer(ctx, value);
+          layer = value;
+          layerTaken = true;
+        }
       } else if (code > 0 && code < 72 && kSlots.slot[code] >= 0) {
         Kept& k = kept[kSlots.slot[code]];
         k.text = value;
         k.entity = entity;
       }
     }
-  } while (value != last);
+  } while (!value.is(last));
   // The values are taken from the kept texts, not from a group just read.
   ctx.lastMemoEntry = nullptr;
   ctx.lastSharedEntry = nullptr;

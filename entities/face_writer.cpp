@@ -18,9 +18,13 @@ struct Corners {
 
   bool same(int a, int b) const { return x[a] == x[b] && y[a] == y[b]; }
   void remove(int i) {
-    for (int k = i; k < last; ++k) {
-      x[k] = x[k + 1];
-      y[k] = y[k + 1];
+    // Over the three places a corner may move to, each tested, so that the
+    // shift is made in place rather than by calls of memmove.
+    for (int k = 0; k < 3; ++k) {
+      if (k >= i && k < last) {
+        x[k] = x[k + 1];
+        y[k] = y[k + 1];
+      }
     }
     --last;
   }
