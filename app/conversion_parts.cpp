@@ -113,6 +113,7 @@ struct Part final : ChunkBoundary {
   int64_t endLimit = 0;
   int64_t ConversionContext::*limit = nullptr;
   int64_t resumeKey = 0;  // where the part stopped and goes on from
+  int64_t stateKey = 0;   // the stop the state it starts from was noted at
   std::unique_ptr<ConversionContext> ctx;
   ChunkSink sink;
   DroppingSink dropping;
@@ -186,6 +187,7 @@ class PartedConversion {
   std::vector<std::unique_ptr<Part>> parts_;  // made so far, at most maxContexts_
   std::string headState_;  // the head's state, for the comparison
   std::unique_ptr<ConversionContext> template_;  // what new parts start from
+  int64_t templateKey_ = 0;                      // the stop its state was noted at
   // A measuring pass: the box of the parts written so far, the heads before
   // the current one, merged in their order (the writing thread's).
   ExtentBox measuredBefore_;
@@ -223,6 +225,7 @@ Part& PartedConversion::newPart(int64_t index) {
   part->startLimit = cut(index);
   part->endLimit = cut(index + 1);
   part->resumeKey = part->startLimit;
+  part->stateKey = templateKey_;
   c.names.readFrom = &main_.names.lists();
   // What the main context kept of block instances serves every part.
   c.sharedMemo = &main_.groupMemo;
@@ -293,7 +296,7 @@ bool PartedConversion::convertAhead(Part& part) {
   bool outOfMemory = false;
   try {
     try {
-      result = work_.convertAhead(c, part.startLimit);
+      result = work_.convertAhead(c, part.startLimit, part.stateKey);
       end = result == kChunkEnd ? PartStatus::AtLimit : PartStatus::Ended;
     } catch (const ConversionError& error) {
       end = PartStatus::Ended;
@@ -429,6 +432,7 @@ bool PartedConversion::start(int threads) {
     template_ = std::make_unique<ConversionContext>(*main_.source, *main_.output, *main_.console,
                                                     ConversionContext::Compact{});
     copyCarriedState(*template_, main_);
+    templateKey_ = cut(0);
     if (threads > 0) workers_ = std::make_unique<PartThread[]>(static_cast<size_t>(threads));
     std::lock_guard<std::mutex> hold(signals_.lock);
     head_ = &newPart(0);
@@ -471,6 +475,7 @@ int16_t PartedConversion::run() {
       std::lock_guard<std::mutex> hold(signals_.lock);
       next = findPart(head->nextIndex);
       copyCarriedState(*template_, *head->ctx);
+      templateKey_ = head->resumeKey;
     }
     if (takesOver(*head, next)) {
       if (!head->onWriter) moveOutput(*head, true);

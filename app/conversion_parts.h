@@ -26,10 +26,12 @@ class PartWork {
   // The key at which part `index` begins (index 0 at the start of the
   // stretch); INT64_MAX past the last part.
   virtual int64_t cut(int64_t index) const = 0;
-  // Converts a part ahead: `ctx` holds the carried state the stretch began
-  // with; the conversion starts a little before `cut` and goes on until the
-  // context's chunk boundary stops it (kChunkEnd) or the stretch ends.
-  virtual int16_t convertAhead(ConversionContext& ctx, int64_t cut) = 0;
+  // Converts a part ahead: `ctx` holds the carried state as it stood at the
+  // stop at `stateKey` (the start of the stretch, or a later stop of a part
+  // written before; at most `cut`); the conversion starts a little before
+  // `cut` and goes on until the context's chunk boundary stops it
+  // (kChunkEnd) or the stretch ends.
+  virtual int16_t convertAhead(ConversionContext& ctx, int64_t cut, int64_t stateKey) = 0;
   // Converts on from the stop at `key` (the start of the stretch for the
   // first part): until the chunk boundary stops it again or the stretch ends.
   virtual int16_t convertOn(ConversionContext& ctx, int64_t key) = 0;

@@ -25,7 +25,7 @@ class SectionParts final : public PartWork {
 
   int64_t cut(int64_t index) const override { return start_ + index * chunkBytes_; }
 
-  int16_t convertAhead(ConversionContext& c, int64_t cut) override {
+  int16_t convertAhead(ConversionContext& c, int64_t cut, int64_t) override {
     const int64_t warmUp = std::min(kWarmUpBytes, 4 * chunkBytes_);
     const int64_t from = findEntityStart(*c.source, std::max(start_, cut - warmUp), cut);
     if (from < 0) return 0;

@@ -28,8 +28,12 @@ class InstanceParts final : public PartWork {
 
   int64_t cut(int64_t index) const override { return first_ + index * perPart_; }
 
-  int16_t convertAhead(ConversionContext& c, int64_t cut) override {
-    placeAtInstance(c, array_, first_, cut - 1);
+  // The state is the one at instance `stateKey`: the transform is stepped on
+  // from there to the instance before the cut, which is converted for the
+  // groups the block's entities leave behind.
+  int16_t convertAhead(ConversionContext& c, int64_t cut, int64_t stateKey) override {
+    if (stateKey >= cut) return expandInstancesFrom(c, array_, stateKey);
+    placeAtInstance(c, array_, stateKey, cut - 1);
     return expandInstancesFrom(c, array_, cut - 1);
   }
 

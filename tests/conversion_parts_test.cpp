@@ -41,7 +41,7 @@ class CountingWork final : public PartWork {
 
   int64_t cut(int64_t index) const override { return index * perPart_; }
 
-  int16_t convertAhead(ConversionContext& c, int64_t cut) override {
+  int16_t convertAhead(ConversionContext& c, int64_t cut, int64_t) override {
     const bool starved =
         aheadOutOfMemoryEvery > 0 && (cut / perPart_) % aheadOutOfMemoryEvery == 0;
     return run(c, cut > warmUp_ ? cut - warmUp_ : 0, starved ? cut - 1 : -1);
