@@ -73,6 +73,48 @@ class CountingWork final : public PartWork {
   int64_t failAt_;
 };
 
+// Step k adds k to the state and writes it: no reading before a cut gives a
+// part ahead the state there. It takes the state of the stop it is handed
+// and steps it on to its cut, as an array's part steps the transform.
+class SummingWork final : public PartWork {
+ public:
+  SummingWork(int64_t steps, int64_t perPart) : steps_(steps), perPart_(perPart) {}
+
+  // The output of the writing thread, whose steps are slowed down and
+  // counted.
+  OutputSink* writerOutput = nullptr;
+  int64_t stepsOnWriter = 0;
+
+  int64_t cut(int64_t index) const override { return index * perPart_; }
+
+  int16_t convertAhead(ConversionContext& c, int64_t cut, int64_t stateKey) override {
+    for (int64_t k = stateKey; k < cut; ++k) c.scale.originX += static_cast<double>(k);
+    return run(c, cut);
+  }
+  int16_t convertOn(ConversionContext& c, int64_t key) override { return run(c, key); }
+
+  int16_t run(ConversionContext& c, int64_t from) {
+    for (int64_t k = from; k < steps_; ++k) {
+      if (k >= c.instanceLimit && c.chunkBoundary->reached(c, k)) return kChunkEnd;
+      if (c.output == writerOutput) {
+        ++stepsOnWriter;
+        if (k % 8 == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
+      }
+      c.scale.originX += static_cast<double>(k);
+      // The sum stays below 2^23: exact, and in range of the words.
+      const auto sum = static_cast<int32_t>(c.scale.originX);
+      const int16_t words[4] = {static_cast<int16_t>(k), static_cast<int16_t>(sum),
+                                static_cast<int16_t>(sum >> 16), 0};
+      writeWords(c, words, 4);
+    }
+    return 1;
+  }
+
+ private:
+  int64_t steps_;
+  int64_t perPart_;
+};
+
 struct Outcome {
   std::string bytes;
   double state = 0.0;
@@ -135,6 +177,36 @@ TEST(ConversionParts, WriteTheStepsInOrderWhicheverWayACutIsPassed) {
     EXPECT_EQ(got.state, expected.state);
     EXPECT_FALSE(got.failure.has_value());
   }
+}
+
+TEST(ConversionParts, PartsAheadStartFromTheStateOfTheStopItWasNotedAt) {
+  constexpr int64_t kSteps = 3000;
+  std::string bytes[2];
+  double states[2] = {};
+  int64_t stepsOnWriter = 0;
+  for (const int16_t threads : {int16_t{1}, int16_t{4}}) {
+    MemorySource source("");
+    MemorySink sink;
+    RecordingConsole console;
+    auto ctx = std::make_unique<ConversionContext>(source, sink, console);
+    ctx->run.threads = threads;
+    SummingWork work(kSteps, 100);
+    if (threads == 1) {
+      work.run(*ctx, 0);
+    } else {
+      work.writerOutput = &sink;
+      ASSERT_TRUE(convertInParts(*ctx, work, kSteps / 100, threads - 1,
+                                 &ConversionContext::instanceLimit));
+      stepsOnWriter = work.stepsOnWriter;
+    }
+    bytes[threads == 1 ? 0 : 1] = sink.bytes();
+    states[threads == 1 ? 0 : 1] = ctx->scale.originX;
+  }
+  EXPECT_TRUE(bytes[1] == bytes[0]);
+  EXPECT_EQ(states[1], states[0]);
+  // The parts ahead carry the state the writing thread arrives with: most of
+  // them are taken as they are.
+  EXPECT_LT(stepsOnWriter, kSteps / 2);
 }
 
 TEST(ConversionParts, AFailureInAPartEndsTheConversionAfterTheBytesBeforeIt) {
