@@ -4,6 +4,7 @@
 
 #include "app/conversion_context.h"
 #include "app/conversion_parts.h"
+#include "dxf/block_memo.h"
 #include "dxf/entity_start.h"
 #include "dxf/group_reader.h"
 #include "entities/entity_reader.h"
@@ -49,6 +50,9 @@ bool convertEntitiesInParts(ConversionContext& ctx) {
   const int64_t end = ctx.source->size();
   const int64_t start = ctx.codeLinePosition;
   if (end < 0 || end - start < 2 * chunkBytes) return false;
+  // Block groups kept while the parts go on: the main context reads nothing
+  // meanwhile, and the parts find the groups of their instances in its memo.
+  keepBlockGroups(ctx);
   SectionParts parts(start, chunkBytes);
   return convertInParts(ctx, parts, (end - start) / chunkBytes, ctx.run.threads - 1,
                         &ConversionContext::chunkLimit);

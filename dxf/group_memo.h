@@ -66,6 +66,10 @@ class GroupMemo {
     return &entries_[cursor];
   }
 
+  // Whether the ring holds its whole size of groups: another one added takes
+  // the place of the oldest.
+  bool full() const { return filled_ == (uint32_t{1} << sizeBits_); }
+
   // Takes the memory of the ring's first size now; throws std::bad_alloc
   // when it cannot be had.
   void reserve() {

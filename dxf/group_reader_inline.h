@@ -35,15 +35,17 @@ inline int16_t handOut(ConversionContext& ctx, const GroupMemo::Entry& memo, int
   ctx.lastMemoEntry = nullptr;
   ctx.lastSharedEntry = nullptr;
   if (memoize) {
-    if (GroupMemo::Entry* memo = ctx.groupMemo.find(position)) {
-      ctx.lastMemoEntry = memo;
-      return handOut(ctx, *memo, position, value);
-    }
+    // The run's memo first: a group found there is never kept in the
+    // context's own, which keeps only the groups that memo lacks.
     if (ctx.sharedMemo != nullptr) {
       if (const GroupMemo::Entry* memo = ctx.sharedMemo->peek(position, ctx.sharedMemoCursor)) {
         ctx.lastSharedEntry = memo;
         return handOut(ctx, *memo, position, value);
       }
+    }
+    if (GroupMemo::Entry* memo = ctx.groupMemo.find(position)) {
+      ctx.lastMemoEntry = memo;
+      return handOut(ctx, *memo, position, value);
     }
   }
   const bool lfEndsLine = ctx.run.modern;
