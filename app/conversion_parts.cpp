@@ -58,8 +58,8 @@ enum class PartStatus { Reading, Started, AtLimit, Ended, Failed };
 // A part and its context are made once and used again for part after part,
 // so that the memory of a conversion does not drift as parts come and go.
 struct Part final : ChunkBoundary {
-  Part(ChunkSignals& signals, const std::atomic<int>& stop)
-      : sink(signals, kAheadOutputLimit), console(stop, cancelled) {}
+  Part(ChunkSignals& signals, const std::atomic<int>& stop, const PartWork& partWork)
+      : work(partWork), sink(signals, kAheadOutputLimit), console(stop, cancelled) {}
 
   // Makes the part the one for `first` (under the lock).
   void reuseFor(int64_t first) {
@@ -91,6 +91,10 @@ struct Part final : ChunkBoundary {
   // begin to count; at the first one past `endLimit` the part stops.
   bool reached(ConversionContext& c, int64_t key) override {
     if (!begun) {
+      if (!work.mayBeginAt(c)) {
+        resumeKey = key;
+        return true;
+      }
       begun = true;
       encodeCarriedState(c, state);
       // A measuring pass: the part's box holds the points from its start on;
@@ -111,6 +115,7 @@ struct Part final : ChunkBoundary {
     return true;
   }
 
+  const PartWork& work;
   int64_t index = 0;      // the first cut the part covers
   int64_t nextIndex = 1;  // the cut it stops at
   int64_t startLimit = 0;
@@ -208,7 +213,7 @@ Part& PartedConversion::newPart(int64_t index) {
   if (part == nullptr) {
     // A part takes its context's buffers when it is made: one whose memory
     // cannot be had is not made, rather than failing halfway.
-    auto made = std::make_unique<Part>(signals_, stop_);
+    auto made = std::make_unique<Part>(signals_, stop_, work_);
     made->ctx = std::make_unique<ConversionContext>(*main_.source, *main_.output, *main_.console,
                                                     ConversionContext::Compact{});
     made->ctx->input.takePages();
@@ -477,6 +482,17 @@ int16_t PartedConversion::run() {
     Part* next = nullptr;
     {
       std::lock_guard<std::mutex> hold(signals_.lock);
+      // The parts whose stretch ends at or before this stop hold no stop of
+      // their own (an entity reached over them): the part that begins here
+      // is the last one whose cut the stop has passed.
+      while (cut(head->nextIndex + 1) <= head->resumeKey) {
+        if (Part* passed = findPart(head->nextIndex)) {
+          passed->cancel();
+          if (!passed->running) dropPart(*passed);
+        }
+        ++head->nextIndex;
+      }
+      if (nextAhead_ < head->nextIndex) nextAhead_ = head->nextIndex;
       next = findPart(head->nextIndex);
       copyCarriedState(*template_, *head->ctx);
       templateKey_ = head->resumeKey;

@@ -32,6 +32,11 @@ class PartWork {
   // `cut` and goes on until the context's chunk boundary stops it
   // (kChunkEnd) or the stretch ends.
   virtual int16_t convertAhead(ConversionContext& ctx, int64_t cut, int64_t stateKey) = 0;
+  // Whether a part ahead may begin at the stop `ctx` stands at, its first at
+  // or past its cut: false where the part before never stops (inside an
+  // entity reaching over the cut), and the part ahead is then given up
+  // there rather than converted to no use.
+  virtual bool mayBeginAt(const ConversionContext&) const { return true; }
   // Converts on from the stop at `key` (the start of the stretch for the
   // first part): until the chunk boundary stops it again or the stretch ends.
   virtual int16_t convertOn(ConversionContext& ctx, int64_t key) = 0;

@@ -35,6 +35,14 @@ class SectionParts final : public PartWork {
     return dispatchEntities(c);
   }
 
+  // A VERTEX met first is, but in a faulty drawing, one of a polyline
+  // reaching over the cut, whose vertices the part before reads without a
+  // stop up to the SEQEND; a stray one at the top level only costs the part
+  // ahead.
+  bool mayBeginAt(const ConversionContext& c) const override {
+    return !c.entity.groupValue.is("VERTEX");
+  }
+
   int16_t convertOn(ConversionContext& c, int64_t) override { return dispatchEntities(c); }
 
  private:
