@@ -430,7 +430,7 @@ void PartedConversion::stopParts() {
     for (const auto& part : parts_) part->cancel();
   }
   workWake_.notify_all();
-  for (int i = 0; i < workerCount_; ++i) workers_[i].join();
+  for (int i = 0; i < workerCount_; ++i) workers_[static_cast<size_t>(i)].join();
 }
 
 bool PartedConversion::start(int threads) {
@@ -452,7 +452,8 @@ bool PartedConversion::start(int threads) {
   // the writing thread converts part after part itself. The threads begin
   // once they are all started.
   std::lock_guard<std::mutex> hold(signals_.lock);
-  while (workerCount_ < threads && workers_[workerCount_].start(&PartedConversion::serveOn, this)) {
+  while (workerCount_ < threads &&
+         workers_[static_cast<size_t>(workerCount_)].start(&PartedConversion::serveOn, this)) {
     ++workerCount_;
   }
   // Parts done ahead wait with their bytes while the threads go on.
