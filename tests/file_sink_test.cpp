@@ -44,7 +44,9 @@ TEST(FileSink, StartsAgainOnAPipeOnlyBeforeAnythingLeftTheBuffer) {
   std::string received;
   std::thread reader([&] {
     char buffer[4096];
-    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) received.append(buffer, n);
+    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, static_cast<size_t>(n));
+    }
   });
   {
     FileSink sink;
