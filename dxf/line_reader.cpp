@@ -118,14 +118,6 @@ bool LineReader::bytesInPage(const char*& first, const char*& end) const {
 
 namespace {
 
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-
-// The bytes of `word` below 33 (a space, a control character, a line end)
-// flagged in their high bit. The lowest flag is exact: no byte under it is
-// flagged by mistake, so on a little-endian machine it finds the first one.
-inline uint64_t lowBytes(uint64_t word) { return (word - kOnes * 0x21) & ~word & kHighBits; }
-
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 }  // namespace

@@ -14,6 +14,15 @@
 
 namespace tarnovex {
 
+// The bytes of `word` below 33 (a space, a control character, a line end)
+// flagged in their high bit. The lowest flag is exact: no byte under it is
+// flagged by mistake, so on a little-endian machine it finds the first one.
+inline uint64_t lowBytes(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  return (word - kOnes * 0x21) & ~word & kHighBits;
+}
+
 class LineReader {
  public:
   // Positions past this end the conversion with InputTooLong.
@@ -116,15 +125,12 @@ inline int64_t LineReader::wordLine(const char* p, const char* end, GroupText& t
   if constexpr (std::endian::native != std::endian::little) {
     return 0;
   } else {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighBits = 0x8080808080808080ull;
     const char* first = p;
     size_t stored = 0;
     while (end - p >= 8 && stored + 8 <= GroupText::kCapacity) {
       uint64_t word;
       std::memcpy(&word, p, 8);
-      // The bytes below 33 flagged in their high bit; the lowest flag is exact.
-      const uint64_t low = (word - kOnes * 0x21) & ~word & kHighBits;
+      const uint64_t low = lowBytes(word);
       std::memcpy(text.bytes + stored, p, 8);
       if (low != 0) {
         const int at = std::countr_zero(low) >> 3;
@@ -153,8 +159,6 @@ inline int64_t LineReader::wordLine(const char* p, const char* end, GroupText& t
 
 inline int16_t LineReader::readGroupLines(GroupText& value, bool lfEndsLine, int64_t& valueStart) {
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighBits = 0x8080808080808080ull;
     if (current_ != nullptr) {
       const int64_t inPage = position_ - current_->offset;
       // At least 24 bytes lie ahead in the page: a code line of three places
@@ -182,17 +186,16 @@ inline int16_t LineReader::readGroupLines(GroupText& value, bool lfEndsLine, int
           const char* p = first + ending;
           bool bareLf = ending == 4;
           int64_t consumed = 0;
-          // The bytes below 33 flagged in their high bit; the lowest flag is
-          // exact. A value line of up to 15 bytes ends within the two words.
+          // A value line of up to 15 bytes ends within the two words.
           uint64_t word;
           std::memcpy(&word, p, 8);
           std::memcpy(value.bytes, p, 8);
-          uint64_t low = (word - kOnes * 0x21) & ~word & kHighBits;
+          uint64_t low = lowBytes(word);
           size_t stored = 0;
           if (low == 0) {
             std::memcpy(&word, p + 8, 8);
             std::memcpy(value.bytes + 8, p + 8, 8);
-            low = (word - kOnes * 0x21) & ~word & kHighBits;
+            low = lowBytes(word);
             stored = 8;
           }
           if (low != 0) {

@@ -28,6 +28,23 @@
 namespace tarnovex {
 namespace {
 
+// Two readers of the same bytes: `fast` with its page filled already, so that
+// its next read may take the fast way, `slow` fresh, so that it takes the
+// general way.
+struct ReaderPair {
+  MemorySource fastSource;
+  MemorySource slowSource;
+  LineReader fast;
+  LineReader slow;
+  ReaderPair(const std::string& bytes, bool lfEndsLine) : fastSource(bytes), slowSource(bytes) {
+    fast.attach(&fastSource);
+    slow.attach(&slowSource);
+    GroupText scratch;
+    fast.readLine(scratch, lfEndsLine);  // fills the page
+    fast.seek(0);
+  }
+};
+
 TEST(FastPaths, CodeLinesReadAsTheirLeadingInteger) {
   const std::string lines[] = {
       "  0",  " 10", "100", "0",    "-1",    "- 5",   "1 0",   "  -  42", "99999", "-99999",
@@ -37,22 +54,13 @@ TEST(FastPaths, CodeLinesReadAsTheirLeadingInteger) {
   for (const std::string& line : lines) {
     SCOPED_TRACE(testing::Message() << '"' << line << '"');
     const std::string bytes = line + "\r\n" + "next\r\n";
-    MemorySource fastSource(bytes);
-    MemorySource slowSource(bytes);
-    LineReader fast;
-    LineReader slow;
-    fast.attach(&fastSource);
-    slow.attach(&slowSource);
+    ReaderPair r(bytes, false);
     GroupText scratch;
     GroupText text;
-    slow.readLine(text, false);  // fills the page, so the next read may take the fast path
-    slow.seek(0);
-    fast.readLine(scratch, false);
-    fast.seek(0);
-    const int16_t code = fast.readCodeLine(scratch, false);
-    slow.readLine(text, false);
+    const int16_t code = r.fast.readCodeLine(scratch, false);
+    r.slow.readLine(text, false);
     EXPECT_EQ(code, leadingInteger(text.view()));
-    EXPECT_EQ(fast.position(), slow.position());
+    EXPECT_EQ(r.fast.position(), r.slow.position());
   }
 }
 
@@ -74,24 +82,16 @@ TEST(FastPaths, ValueLinesReadAsTheGeneralWayReadsThem) {
         SCOPED_TRACE(testing::Message() << '"' << line << "\" ending " << (ending[0] == '\r' ? "CR LF" : "LF")
                                         << (lfEndsLine ? ", LF ends lines" : ""));
         const std::string bytes = line + ending + "next value line\r\n" + std::string(20, 'z') + "\r\n";
-        MemorySource fastSource(bytes);
-        MemorySource slowSource(bytes);
-        LineReader fast;
-        LineReader slow;
-        fast.attach(&fastSource);
-        slow.attach(&slowSource);
-        GroupText scratch;
-        fast.readLine(scratch, lfEndsLine);  // fills the page
-        fast.seek(0);
+        ReaderPair r(bytes, lfEndsLine);
         GroupText fastText;
         GroupText slowText;
-        const int64_t fastBytes = fast.readLine(fastText, lfEndsLine);
-        const int64_t slowBytes = slow.readLine(slowText, lfEndsLine);
+        const int64_t fastBytes = r.fast.readLine(fastText, lfEndsLine);
+        const int64_t slowBytes = r.slow.readLine(slowText, lfEndsLine);
         EXPECT_EQ(fastText.view(), slowText.view());
         EXPECT_EQ(fastBytes, slowBytes);
-        EXPECT_EQ(fast.position(), slow.position());
-        EXPECT_EQ(fast.sawBareLf(), slow.sawBareLf());
-        EXPECT_EQ(fast.anyLineEnded(), slow.anyLineEnded());
+        EXPECT_EQ(r.fast.position(), r.slow.position());
+        EXPECT_EQ(r.fast.sawBareLf(), r.slow.sawBareLf());
+        EXPECT_EQ(r.fast.anyLineEnded(), r.slow.anyLineEnded());
       }
     }
   }
@@ -103,21 +103,14 @@ TEST(FastPaths, CodeLinesWithLfEndsReadAsTheirLeadingInteger) {
     for (const char* ending : {"\n", "\r\n"}) {
       SCOPED_TRACE(testing::Message() << '"' << line << '"' << (ending[0] == '\r' ? " CR LF" : " LF"));
       const std::string bytes = line + ending + "next\n";
-      MemorySource fastSource(bytes);
-      MemorySource slowSource(bytes);
-      LineReader fast;
-      LineReader slow;
-      fast.attach(&fastSource);
-      slow.attach(&slowSource);
+      ReaderPair r(bytes, true);
       GroupText scratch;
       GroupText text;
-      fast.readLine(scratch, true);  // fills the page
-      fast.seek(0);
-      const int16_t code = fast.readCodeLine(scratch, true);
-      slow.readLine(text, true);  // a fresh reader: the general way
+      const int16_t code = r.fast.readCodeLine(scratch, true);
+      r.slow.readLine(text, true);
       EXPECT_EQ(code, leadingInteger(text.view()));
-      EXPECT_EQ(fast.position(), slow.position());
-      EXPECT_EQ(fast.sawBareLf(), slow.sawBareLf());
+      EXPECT_EQ(r.fast.position(), r.slow.position());
+      EXPECT_EQ(r.fast.sawBareLf(), r.slow.sawBareLf());
     }
   }
 }
