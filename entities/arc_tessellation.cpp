@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/conversion_context.h"
-#include "orv/edge_records.h"
+#include "orv/chain_edges.h"
 
 namespace tarnovex {
 
@@ -57,20 +57,15 @@ int16_t tessellateArcDegrees(ConversionContext& ctx, double cx, double cy, doubl
     }
   }
 
-  float xs[2];
-  float ys[2];
-  xs[1] = static_cast<float>(cx + radius * cache.cosines[0]);
-  ys[1] = static_cast<float>(cy + radius * cache.sines[0]);
-  for (int16_t i = 1; i <= n && i <= 36; ++i) {
-    xs[0] = xs[1];
-    ys[0] = ys[1];
-    xs[1] = static_cast<float>(cx + radius * cache.cosines[i]);
-    ys[1] = static_cast<float>(cy + radius * cache.sines[i]);
-    emitEdge(ctx, xs, ys, color, lineType, elevation, thickness, 1);
-  }
-  // The zero-length edge closes the open chain with the end mark.
-  const float origin[2] = {0.0f, 0.0f};
-  return emitEdge(ctx, origin, origin, color, lineType, elevation, thickness, 0);
+  // The points on the arc, each the end of one edge and the start of the next.
+  const auto pointAt = [&](int i) {
+    return RowPoint{static_cast<float>(cx + radius * cache.cosines[i]),
+                    static_cast<float>(cy + radius * cache.sines[i])};
+  };
+  const int points = n < 1 ? 1 : (n <= 36 ? n : 36) + 1;
+  // The zero-length edge (0,0)-(0,0) closes the open chain with the end mark.
+  const RowPoint origin{0.0f, 0.0f};
+  return emitRow(ctx, points, pointAt, color, lineType, elevation, thickness, 1, &origin);
 }
 
 int16_t tessellateArcRadians(ConversionContext& ctx, double cx, double cy, double radius,
@@ -101,13 +96,20 @@ int16_t tessellateArcRadians(ConversionContext& ctx, double cx, double cy, doubl
     kept->valid = true;
   }
 
-  float xs[2];
-  float ys[2];
-  xs[1] = static_cast<float>(cx + radius * cosStart);
-  ys[1] = static_cast<float>(cy + radius * sinStart);
-  for (int16_t i = 1; i < n; ++i) {
+  // The start, the steps between the two ends and the end: n + 1 points, or
+  // the two ends alone when there are no steps.
+  const int last = n < 1 ? 1 : n;
+  const auto pointAt = [&](int i) {
     float cosine;
     float sine;
+    if (i == 0) {
+      return RowPoint{static_cast<float>(cx + radius * cosStart),
+                      static_cast<float>(cy + radius * sinStart)};
+    }
+    if (i == last) {
+      return RowPoint{static_cast<float>(cx + radius * cosEnd),
+                      static_cast<float>(cy + radius * sinEnd)};
+    }
     if (kept != nullptr) {
       cosine = kept->cosines[i];
       sine = kept->sines[i];
@@ -116,17 +118,9 @@ int16_t tessellateArcRadians(ConversionContext& ctx, double cx, double cy, doubl
       cosine = static_cast<float>(std::cos(angle));
       sine = static_cast<float>(std::sin(angle));
     }
-    xs[0] = xs[1];
-    ys[0] = ys[1];
-    xs[1] = static_cast<float>(cx + radius * cosine);
-    ys[1] = static_cast<float>(cy + radius * sine);
-    emitEdge(ctx, xs, ys, color, lineType, elevation, thickness, 1);
-  }
-  xs[0] = xs[1];
-  ys[0] = ys[1];
-  xs[1] = static_cast<float>(cx + radius * cosEnd);
-  ys[1] = static_cast<float>(cy + radius * sinEnd);
-  return emitEdge(ctx, xs, ys, color, lineType, elevation, thickness, 0);
+    return RowPoint{static_cast<float>(cx + radius * cosine), static_cast<float>(cy + radius * sine)};
+  };
+  return emitRow(ctx, last + 1, pointAt, color, lineType, elevation, thickness, 0);
 }
 
 }  // namespace tarnovex

@@ -69,13 +69,26 @@ inline void updateRotation(const InsertTransform& t) {
   }
 }
 
+// The factors transformPoint carries a point with, as doubles: taken once
+// for the many points of an arc.
+struct PointTerms {
+  double baseX, baseY, scaleX, scaleY, offsetX, offsetY, cos, sin;
+};
+
+inline PointTerms pointTerms(const InsertTransform& t) {
+  return PointTerms{t.baseX,   t.baseY,   t.scaleX,        t.scaleY,
+                    t.offsetX, t.offsetY, t.cosRotation, t.sinRotation};
+}
+
+inline void transformPoint(const PointTerms& m, float& px, float& py) {
+  const double x = m.scaleX * (static_cast<double>(px) - m.baseX);
+  const double y = m.scaleY * (static_cast<double>(py) - m.baseY);
+  px = static_cast<float>(m.offsetX + (m.cos * x - m.sin * y));
+  py = static_cast<float>(m.offsetY + (m.sin * x + m.cos * y));
+}
+
 inline void transformPoint(const InsertTransform& t, float& px, float& py) {
-  const double c = t.cosRotation;
-  const double s = t.sinRotation;
-  const double x = static_cast<double>(t.scaleX) * (static_cast<double>(px) - t.baseX);
-  const double y = static_cast<double>(t.scaleY) * (static_cast<double>(py) - t.baseY);
-  px = static_cast<float>(t.offsetX + (c * x - s * y));
-  py = static_cast<float>(t.offsetY + (s * x + c * y));
+  transformPoint(pointTerms(t), px, py);
 }
 
 // Carries a point placed by the fields of a spatial transform into drawing
