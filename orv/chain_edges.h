@@ -60,26 +60,60 @@ inline PlacedHeights placeHeights(const ConversionContext& ctx, double elevation
 }
 
 // Places points as the edge emitter does: carried out of the block instance
-// being converted, if any, with the transform's factors taken once.
+// being converted, if any, with the transform's factors taken once. The x
+// and y of a point go through their steps side by side, each step the one
+// transformPoint, inCoordinateRangeFloat and roundInCoordinateRange take
+// (tests/point_placer_test.cpp compares the two bit for bit); the one
+// difference, x's c * x - s * y taken as c * x + (-s) * y, is the same
+// number: IEEE subtraction is the sum with the negated operand, and a
+// product's sign flips with a factor's.
 struct PointPlacer {
-  explicit PointPlacer(const InsertTransform& t)
-      : inside(t.insideBlock != 0), terms(pointTerms(t)) {}
+  using Pair = double __attribute__((vector_size(16)));
+  using PairBits = int64_t __attribute__((vector_size(16)));
+  using FloatPair = float __attribute__((vector_size(8)));
+  using IntPair = int32_t __attribute__((vector_size(8)));
+
+  explicit PointPlacer(const InsertTransform& t) : inside(t.insideBlock != 0) {
+    if (inside) {
+      const PointTerms m = pointTerms(t);
+      base = Pair{m.baseX, m.baseY};
+      scale = Pair{m.scaleX, m.scaleY};
+      offset = Pair{m.offsetX, m.offsetY};
+      alongX = Pair{m.cos, m.sin};
+      alongY = Pair{-m.sin, m.cos};
+    }
+  }
 
   [[gnu::always_inline]] PlacedPoint place(float x, float y) const {
-    if (inside) transformPoint(terms, x, y);
+    FloatPair f = {x, y};
+    if (inside) {
+      const Pair v = scale * (__builtin_convertvector(f, Pair) - base);
+      const Pair turned = alongX * Pair{v[0], v[0]} + alongY * Pair{v[1], v[1]};
+      f = __builtin_convertvector(offset + turned, FloatPair);
+    }
     PlacedPoint p;
-    p.x = x;
-    p.y = y;
-    p.inPlan = inCoordinateRangeFloat(x) && inCoordinateRangeFloat(y);
+    p.x = f[0];
+    p.y = f[1];
+    const Pair d = __builtin_convertvector(f, Pair);
+    const Pair limit = {kCoordinateLimit, kCoordinateLimit};
+    const PairBits magnitudeBits = {INT64_MAX, INT64_MAX};
+    const Pair magnitude = reinterpret_cast<Pair>(reinterpret_cast<PairBits>(d) & magnitudeBits);
+    const PairBits within = magnitude <= limit;
+    p.inPlan = (within[0] & within[1]) != 0;
     if (p.inPlan) {
-      p.rx = roundInCoordinateRange(x);
-      p.ry = roundInCoordinateRange(y);
+      // d + 0.5 with the sign of d, truncated.
+      const PairBits half = reinterpret_cast<PairBits>(Pair{0.5, 0.5});
+      const PairBits signs = reinterpret_cast<PairBits>(d) & ~magnitudeBits;
+      const IntPair r =
+          __builtin_convertvector(d + reinterpret_cast<Pair>(signs | half), IntPair);
+      p.rx = static_cast<int16_t>(r[0]);
+      p.ry = static_cast<int16_t>(r[1]);
     }
     return p;
   }
 
   bool inside;
-  PointTerms terms;
+  Pair base{}, scale{}, offset{}, alongX{}, alongY{};
 };
 
 namespace edge_steps {
