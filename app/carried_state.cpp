@@ -4,7 +4,6 @@
 #include <cstring>
 #include <tuple>
 #include <type_traits>
-#include <vector>
 
 #include "app/conversion_context.h"
 
@@ -135,13 +134,6 @@ void encodeCarriedState(const ConversionContext& ctx, std::string& out) {
   bytes.add(ctx.input.position());
 }
 
-std::vector<size_t> dbgOffsets(const ConversionContext& a) {
-  std::vector<size_t> out; std::string acc;
-  std::apply([&](const auto&... ra) {
-    ( ( [&](const auto& r){ std::string one; StateBytes x(one); x.add(r); acc += one; out.push_back(acc.size()); }(ra) ), ...);
-  }, carried(a));
-  return out;
-}
 std::string encodeCarriedState(const ConversionContext& ctx) {
   std::string out;
   encodeCarriedState(ctx, out);

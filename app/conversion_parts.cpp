@@ -12,9 +12,6 @@
 #include <optional>
 #include <thread>
 #include <vector>
-#include <cstdio>
-static std::atomic<long> dbgTake{0}, dbgFail{0}, dbgNoNext{0}, dbgStatus{0}, dbgKey{0}, dbgState{0}, dbgGave{0};
-struct DbgPrint { ~DbgPrint(){ if (std::getenv("P15DBG")) std::fprintf(stderr,"take %ld fail %ld nonext %ld status %ld key %ld state %ld gave %ld\n",dbgTake.load(),dbgFail.load(),dbgNoNext.load(),dbgStatus.load(),dbgKey.load(),dbgState.load(),dbgGave.load()); } } dbgPrint;
 
 #include "app/carried_state.h"
 #include "app/conversion_context.h"
@@ -24,7 +21,6 @@ struct DbgPrint { ~DbgPrint(){ if (std::getenv("P15DBG")) std::fprintf(stderr,"t
 #include "orv/output_primitives.h"
 
 namespace tarnovex {
-std::vector<size_t> dbgOffsets(const ConversionContext& a);
 
 namespace {
 
@@ -386,15 +382,15 @@ void PartedConversion::moveToWriter(Part& part) {
 }
 
 bool PartedConversion::takesOver(Part& head, Part* next) {
-  if (next == nullptr) { ++dbgNoNext; return false; }
+  if (next == nullptr) return false;
   {
     std::lock_guard<std::mutex> hold(signals_.lock);
-    if (next->status == PartStatus::Reading || next->status == PartStatus::Failed) { ++dbgStatus; if (next->sink.gaveUp()) ++dbgGave; return false; }
-    if (next->startKey != head.resumeKey) { ++dbgKey; return false; }
+    if (next->status == PartStatus::Reading || next->status == PartStatus::Failed) return false;
+    if (next->startKey != head.resumeKey) return false;
   }
   // The noted state does not change once the part has begun.
   encodeCarriedState(*head.ctx, headState_);
-  if (next->startState != headState_) { ++dbgState; if (std::getenv("P15DBG")) { auto o = dbgOffsets(*head.ctx); size_t k=0; while (k<headState_.size() && k<next->startState.size() && headState_[k]==next->startState[k]) ++k; size_t r=0; while (r<o.size() && o[r]<=k) ++r; std::fprintf(stderr, "diff at %zu rec %zu (rec start %zu) sizes %zu %zu\n", k, r, r? o[r-1]:0, headState_.size(), next->startState.size()); } return false; }
+  if (next->startState != headState_) return false;
   std::lock_guard<std::mutex> hold(signals_.lock);
   // It may have failed meanwhile.
   if (next->status == PartStatus::Failed) return false;
@@ -498,7 +494,7 @@ int16_t PartedConversion::run() {
       copyCarriedState(*template_, *head->ctx);
       templateKey_ = head->resumeKey;
     }
-    if (takesOver(*head, next)) { ++dbgTake;
+    if (takesOver(*head, next)) {
       if (!head->onWriter) moveOutput(*head, true);
       measuredBefore_.merge(head->ctx->measured);
       std::lock_guard<std::mutex> hold(signals_.lock);
