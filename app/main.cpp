@@ -6,6 +6,7 @@
 #endif
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -38,6 +39,18 @@ void shareOneHeap() {
 #if defined(__GLIBC__)
   mallopt(M_ARENA_MAX, 1);
 #endif
+}
+
+// This thread's stack grows as the conversion goes deeper (blocks nested 64
+// levels down); threads and buffers may use up a limit of the address space
+// first, and a stack that cannot grow is a crash where an allocation that
+// fails is a diagnostic. So the stack is grown at the start to more than the
+// deepest conversion needs (some 50 KB), and stays so.
+[[gnu::noinline]] char takeStackRoom() {
+  constexpr size_t kRoom = size_t{256} << 10;
+  volatile char room[kRoom];
+  for (size_t i = 0; i < kRoom; i += 1024) room[i] = 0;
+  return room[0];
 }
 
 int run(int argc, char** argv) {
@@ -80,6 +93,7 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   keepStandardStreamsOpen();
   shareOneHeap();
+  static_cast<void>(takeStackRoom());
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {
