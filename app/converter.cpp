@@ -11,6 +11,7 @@
 
 #include "app/carried_state.h"
 #include "app/modern_extents.h"
+#include "app/part_thread.h"
 #include "app/section_loop.h"
 #include "app/side_pass.h"
 #include "dxf/binary_dxf.h"
@@ -108,6 +109,34 @@ void startAgain(ConversionContext& ctx) {
 }
 
 std::string systemError() { return std::strerror(errno); }
+
+std::string createFailure(const std::string& orvName, int error) {
+  return "cannot create the ORV file " + orvName + ": " + std::strerror(error);
+}
+
+// The console of a conversion whose ORV file is emptied while the conversion
+// begins. A file that could not be emptied is one that could not be created,
+// and the conversion then never ran: until the file is emptied no key is
+// read (a key waiting is read once it is) and nothing is printed, and when it
+// could not be, nothing ever is.
+class ConsoleOnEmptiedFile final : public Console {
+ public:
+  ConsoleOnEmptiedFile(Console& console, FileSink& sink) : console_(console), sink_(sink) {}
+  void print(std::string_view text) override {
+    if (sink_.awaitEmptied()) console_.print(text);
+  }
+  int pollKey() override {
+    if (!sink_.emptyingDone() || !sink_.awaitEmptied()) return -1;
+    return console_.pollKey();
+  }
+  bool interrupted() override { return console_.interrupted(); }
+
+ private:
+  Console& console_;
+  FileSink& sink_;
+};
+
+void emptyFile(void* sink) { static_cast<FileSink*>(sink)->empty(); }
 
 // Memory that cannot be had where the conversion needs it (the writing
 // thread's; a thread converting a part ahead goes without) ends the
@@ -224,22 +253,41 @@ ConversionOutcome convertFiles(const ConversionOptions& options, Console& consol
   // The memory the conversion needs first; without it the ORV file is not
   // created.
   std::unique_ptr<FileSink> sink;
+  std::unique_ptr<ConsoleOnEmptiedFile> shown;
   std::unique_ptr<ConversionContext> ctx;
   try {
     sink = std::make_unique<FileSink>();
-    ctx = std::make_unique<ConversionContext>(source, *sink, console);
+    shown = std::make_unique<ConsoleOnEmptiedFile>(console, *sink);
+    ctx = std::make_unique<ConversionContext>(source, *sink, *shown);
   } catch (const std::bad_alloc&) {
     outcome.failure = memoryFailure();
     return outcome;
   }
-  if (!sink->create(options.orvName)) {
-    outcome.failure = {ErrorCode::OutputCreateFailed,
-                       "cannot create the ORV file " + options.orvName + ": " + systemError(), -1};
+  // With threads, the file written over is emptied on a thread of its own
+  // while the conversion begins (the kernel dropping the pages of a large
+  // file takes milliseconds); the run's first bytes wait for it. Tracing
+  // prints from the start: the file is emptied first.
+  const bool emptyAside = options.threads > 1 && !options.traceFlag;
+  if (!(emptyAside ? sink->openToEmpty(options.orvName) : sink->create(options.orvName))) {
+    outcome.failure = {ErrorCode::OutputCreateFailed, createFailure(options.orvName, errno), -1};
     return outcome;
+  }
+  // Joined before the sink goes.
+  PartThread emptying;
+  if (!sink->emptyingDone() && !emptying.start(&emptyFile, sink.get(), smallThreadStackBytes())) {
+    sink->empty();
   }
 
   applyRunOptions(*ctx, options);
   outcome = convert(*ctx, settingsOf(options));
+  if (!sink->awaitEmptied()) {
+    // As when the ORV file could not be created: nothing of the conversion
+    // counts.
+    outcome = ConversionOutcome{};
+    outcome.failure = {ErrorCode::OutputCreateFailed,
+                       createFailure(options.orvName, sink->emptyingError()), -1};
+    return outcome;
+  }
 
   source.close();
   if (!sink->close() && outcome.completed) {

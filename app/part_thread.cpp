@@ -27,6 +27,7 @@ constexpr bool kSanitized = false;
 // Under AddressSanitizer a thread gets what it gets by default (8 MB).
 constexpr size_t kStackBytes = size_t{512} << 10;
 constexpr size_t kSanitizedStackBytes = size_t{8} << 20;
+constexpr size_t kSmallStackBytes = size_t{64} << 10;
 
 size_t pageBytes() {
   const long page = sysconf(_SC_PAGESIZE);
@@ -41,13 +42,19 @@ size_t partThreadStackBytes() {
   return bytes < least ? least : bytes;
 }
 
-bool PartThread::start(void (*body)(void*), void* arg) {
+size_t smallThreadStackBytes() {
+  const size_t bytes = kSanitized ? kSanitizedStackBytes : kSmallStackBytes;
+  const size_t least = static_cast<size_t>(PTHREAD_STACK_MIN);
+  return bytes < least ? least : bytes;
+}
+
+bool PartThread::start(void (*body)(void*), void* arg, size_t stackBytes) {
   if (running_) return false;
   body_ = body;
   arg_ = arg;
   // A stack the thread runs off ends in a page it cannot touch.
   const size_t guard = pageBytes();
-  const size_t bytes = (partThreadStackBytes() + guard - 1) / guard * guard;
+  const size_t bytes = (stackBytes + guard - 1) / guard * guard;
   void* mapped = mmap(nullptr, bytes + guard, PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (mapped == MAP_FAILED) return false;

@@ -19,6 +19,10 @@ namespace tarnovex {
 // frames are larger.
 size_t partThreadStackBytes();
 
+// The stack of a thread that only makes a system call or two (emptying the
+// ORV file): far less.
+size_t smallThreadStackBytes();
+
 class PartThread {
  public:
   PartThread() = default;
@@ -26,10 +30,10 @@ class PartThread {
   PartThread& operator=(const PartThread&) = delete;
   ~PartThread() { join(); }
 
-  // Runs body(arg) on a new thread with a stack of partThreadStackBytes().
-  // False when no thread can be had (no memory for its stack, too many
-  // threads): then nothing runs. `body` must not throw.
-  bool start(void (*body)(void*), void* arg);
+  // Runs body(arg) on a new thread with a stack of `stackBytes`. False when
+  // no thread can be had (no memory for its stack, too many threads): then
+  // nothing runs. `body` must not throw.
+  bool start(void (*body)(void*), void* arg, size_t stackBytes = partThreadStackBytes());
   // Waits for the thread to end and unmaps its stack; nothing when none runs.
   void join();
 

@@ -1,6 +1,7 @@
 #include "orv/output_sink.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,8 +31,50 @@ bool FileSink::create(const std::string& path) {
   return fd_ >= 0;
 }
 
+bool FileSink::openToEmpty(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) return false;
+  // Only a regular file is emptied on creation: other files (a device, a
+  // pipe) are written as they are.
+  struct stat file {};
+  if (::fstat(fd_, &file) == 0 && !S_ISREG(file.st_mode)) return true;
+  emptying_.store(kEmptying, std::memory_order_relaxed);
+  return true;
+}
+
+void FileSink::empty() noexcept {
+  if (emptying_.load(std::memory_order_relaxed) != kEmptying) return;
+  int error = 0;
+  while (::ftruncate(fd_, 0) != 0) {
+    if (errno == EINTR) continue;
+    // A file that cannot be shortened is one creating does not shorten either.
+    if (errno != EINVAL) error = errno;
+    break;
+  }
+  emptyingErrno_ = error;
+  emptying_.store(error == 0 ? kEmptied : kNotEmptied, std::memory_order_release);
+  emptying_.notify_all();
+}
+
+bool FileSink::awaitEmptied() {
+  int state = emptying_.load(std::memory_order_acquire);
+  while (state == kEmptying) {
+    emptying_.wait(kEmptying, std::memory_order_acquire);
+    state = emptying_.load(std::memory_order_acquire);
+  }
+  if (state == kEmptied) return true;
+  if (!failed_) {
+    lastErrno_ = emptyingErrno_;
+    failed_ = true;
+    emptyBuffer();
+  }
+  return false;
+}
+
 bool FileSink::close() {
-  bool ok = flush();
+  // The thread emptying the file is done with it before it is closed.
+  bool ok = awaitEmptied();
+  ok = flush() && ok;
   if (fd_ >= 0 && ::close(fd_) != 0 && ok) {
     lastErrno_ = errno;
     ok = false;
@@ -43,6 +86,7 @@ bool FileSink::close() {
 bool FileSink::flush() {
   if (failed_) return false;
   const size_t used = this->used();
+  if (used > 0 && !awaitEmptied()) return false;
   size_t done = 0;
   while (done < used) {
     ssize_t n = ::write(fd_, buffer_ + done, used - done);
@@ -83,6 +127,7 @@ bool FileSink::rewriteLast(char byte) {
     return true;
   }
   if (flushedSize_ == 0) return false;
+  if (!awaitEmptied()) return false;
   if (::pwrite(fd_, &byte, 1, static_cast<off_t>(flushedSize_ - 1)) == 1) return true;
   lastErrno_ = errno;
   failed_ = true;
@@ -91,6 +136,7 @@ bool FileSink::rewriteLast(char byte) {
 }
 
 bool FileSink::restart() {
+  if (!awaitEmptied()) return false;
   emptyBuffer();
   if (fd_ < 0) return false;
   if (flushedSize_ > 0 || failed_) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where the ORV bytes go: a buffered file for the program, memory for tests.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -82,6 +83,11 @@ class NullSink : public OutputSink {
 
 // The ORV file, written through a buffer. A failed flush makes every later
 // write fail, so the primitive that needed the bytes reports it.
+//
+// The file is created and emptied at once (`create`), or opened first and
+// emptied afterwards on another thread (`openToEmpty`, then `empty`): the
+// kernel drops the pages of a large file written over while the conversion
+// begins. Nothing reaches the file before it is emptied.
 class FileSink : public OutputSink {
  public:
   FileSink() { emptyBuffer(); }
@@ -90,6 +96,18 @@ class FileSink : public OutputSink {
   FileSink& operator=(const FileSink&) = delete;
 
   bool create(const std::string& path);  // false with errno set
+  // Opens the file as `create` does without emptying it: `empty` must follow.
+  // False with errno set.
+  bool openToEmpty(const std::string& path);
+  // Empties the file `openToEmpty` opened, once, on any one thread.
+  void empty() noexcept;
+  // Whether the file is emptied, or could not be, by now.
+  bool emptyingDone() const { return emptying_.load(std::memory_order_acquire) != kEmptying; }
+  // Waits until the file is emptied; false when it could not be (a failure
+  // the file would have had when created): the sink then fails every write
+  // and `emptyingError` is the errno.
+  bool awaitEmptied();
+  int emptyingError() const { return emptyingErrno_; }
   bool close();                          // flushes; false when that fails
   size_t write(const char* bytes, size_t size) override;
   bool rewriteLast(char byte) override;
@@ -111,7 +129,13 @@ class FileSink : public OutputSink {
     roomEnd_ = failed_ ? buffer_ : buffer_ + kBufferSize;
   }
 
+  static constexpr int kEmptied = 0;
+  static constexpr int kEmptying = 1;
+  static constexpr int kNotEmptied = 2;
+
   int fd_ = -1;
+  std::atomic<int> emptying_{kEmptied};
+  int emptyingErrno_ = 0;  // written before emptying_ leaves kEmptying
   bool failed_ = false;
   int lastErrno_ = 0;
   int64_t flushedSize_ = 0;

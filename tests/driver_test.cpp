@@ -2,7 +2,9 @@
 // error code it stores, the one-line diagnostic and the program's exit status),
 // and what the ORV file keeps.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <string>
@@ -174,6 +176,54 @@ TEST(Driver, FilesThatCannotBeUsed) {
     EXPECT_EQ(outcome.failure.code, c.code);
   }
   EXPECT_EQ(dir.read("in.dxf"), dxfText(concat(kHeader, kEof)));
+}
+
+// Creating the ORV file empties it; with threads it is emptied while the
+// conversion begins: the same bytes, and a file that cannot be emptied fails
+// the conversion as one that cannot be created, before any fault of the DXF
+// file, with nothing printed and no key read.
+TEST(Driver, TheOrvFileIsEmptiedAsCreatedOnAnyNumberOfThreads) {
+  ScratchDir dir;
+  dir.write("in.dxf", dxfText(concat(kHeader, kEof)));
+  dir.write("empty.dxf", "");
+  const int sealed = memfd_create("orv", MFD_ALLOW_SEALING);
+  ASSERT_GE(sealed, 0);
+  ASSERT_EQ(write(sealed, "old", 3), 3);
+  ASSERT_EQ(fcntl(sealed, F_ADD_SEALS, F_SEAL_SHRINK), 0);
+  const std::string sealedPath = "/proc/self/fd/" + std::to_string(sealed);
+  for (const int threads : {1, 3}) {
+    for (const bool trace : {false, true}) {
+      SCOPED_TRACE(std::to_string(threads) + (trace ? " threads, -T" : " threads"));
+      ConversionOptions options;
+      options.threads = static_cast<int16_t>(threads);
+      options.traceFlag = trace;
+      options.dxfName = dir.file("in.dxf");
+      options.orvName = dir.file("out.orv");
+      dir.write("out.orv", std::string(100000, 'o'));
+      RecordingConsole console;
+      EXPECT_TRUE(convertFiles(options, console).completed);
+      EXPECT_EQ(dir.read("out.orv"), plainHeader());
+      for (const char* dxf : {"in.dxf", "empty.dxf"}) {
+        SCOPED_TRACE(dxf);
+        RecordingConsole quiet;
+        quiet.keys = {27};
+        options.dxfName = dir.file(dxf);
+        options.orvName = sealedPath;
+        const ConversionOutcome outcome = convertFiles(options, quiet);
+        EXPECT_FALSE(outcome.completed);
+        EXPECT_EQ(outcome.failure.code, ErrorCode::OutputCreateFailed);
+        EXPECT_EQ(diagnostic(outcome, "in.dxf"),
+                  "tarnovex: in.dxf: cannot create the ORV file " + sealedPath +
+                      ": Operation not permitted");
+        EXPECT_EQ(quiet.printed, "");
+        EXPECT_EQ(quiet.keys.size(), 1u);
+      }
+    }
+  }
+  char kept[8] = {};
+  EXPECT_EQ(pread(sealed, kept, sizeof kept, 0), 3);
+  EXPECT_EQ(std::string(kept), "old");
+  close(sealed);
 }
 
 TEST(Driver, ConversionsThatReachEof) {
