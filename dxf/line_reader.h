@@ -50,6 +50,19 @@ class LineReader {
   // page's bytes in one pass; any other goes the two general ways.
   [[gnu::always_inline]] inline int16_t readGroupLines(GroupText& value, bool lfEndsLine, int64_t& valueStart);
 
+  // Reads usual groups of CR LF lines one after another, each off the page as
+  // readGroupLines reads it: a code line of three places, then a value line
+  // of at most 15 bytes, none of them below 33, both ending in CR LF, 24
+  // bytes or more ahead in the page read last. Each is handed to
+  // `take(code, value)`; the reading stops after `limit` groups, after a
+  // group `take` returns false for, or before a group of any other shape
+  // (which readGroupLines reads the general way). Returns the groups read,
+  // with `codeStart` and `valueStart` where the last one's lines begin.
+  template <typename Take>
+  [[gnu::always_inline]] inline int64_t readUsualGroups(GroupText& value, int64_t limit,
+                                                        int64_t& codeStart, int64_t& valueStart,
+                                                        Take&& take);
+
   // Keeps at most `pages` pages (1 to 32) from now on; a reader that only
   // goes forward needs few.
   void limitPages(size_t pages);
@@ -229,6 +242,73 @@ inline int16_t LineReader::readGroupLines(GroupText& value, bool lfEndsLine, int
   valueStart = position_;
   readLine(value, lfEndsLine);
   return code;
+}
+
+template <typename Take>
+inline int64_t LineReader::readUsualGroups(GroupText& value, int64_t limit, int64_t& codeStart,
+                                           int64_t& valueStart, Take&& take) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return 0;
+  } else {
+    if (current_ == nullptr || limit <= 0) return 0;
+    const int64_t offset = current_->offset;
+    const int64_t inPage = position_ - offset;
+    if (inPage < 0 || current_->groupEnd - inPage < 24) return 0;
+    const char* const page = current_->data.get();
+    // Every group begins at or before `last`, 24 bytes before the end.
+    const char* const last = page + (current_->groupEnd - 24);
+    const char* p = page + inPage;
+    const char* groupStart = p;
+    int64_t count = 0;
+    while (count < limit && p <= last) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      if ((w >> 24 & 0xFFFF) != 0x0A0D) break;
+      const unsigned b0 = static_cast<unsigned>(w & 0xFF);
+      const unsigned b1 = static_cast<unsigned>(w >> 8 & 0xFF);
+      const unsigned d0 = b0 - unsigned{'0'};
+      const unsigned d1 = b1 - unsigned{'0'};
+      const unsigned d2 = static_cast<unsigned>(w >> 16 & 0xFF) - unsigned{'0'};
+      if (d2 > 9) break;
+      int32_t code;
+      if (b0 == ' ') {
+        if (b1 == ' ') code = static_cast<int32_t>(d2);
+        else if (d1 <= 9) code = static_cast<int32_t>(d1 * 10 + d2);
+        else break;
+      } else if (d0 <= 9 && d1 <= 9) {
+        code = static_cast<int32_t>(d0 * 100 + d1 * 10 + d2);
+      } else {
+        break;
+      }
+      const char* v = p + 5;
+      uint64_t word;
+      std::memcpy(&word, v, 8);
+      uint64_t low = lowBytes(word);
+      size_t stored = 0;
+      if (low == 0) {
+        std::memcpy(&word, v + 8, 8);
+        low = lowBytes(word);
+        if (low == 0) break;
+        stored = 8;
+      }
+      const size_t length = stored + static_cast<size_t>(std::countr_zero(low) >> 3);
+      if (v[length] != '\r' || v[length + 1] != '\n') break;
+      std::memcpy(value.bytes, v, 16);
+      value.bytes[length] = 0;
+      value.length = static_cast<uint8_t>(length);
+      groupStart = p;
+      p = v + length + 2;
+      ++count;
+      if (!take(static_cast<int16_t>(code), value)) break;
+    }
+    if (count != 0) {
+      anyLineEnded_ = true;
+      codeStart = offset + (groupStart - page);
+      valueStart = codeStart + 5;
+      position_ = offset + (p - page);
+    }
+    return count;
+  }
 }
 
 }  // namespace tarnovex

@@ -231,6 +231,44 @@ void resolveEntityStyle(ConversionContext& ctx) {
   if (e.lineType == kByLayer) e.lineType = e.layerLineType;
 }
 
+// Reads groups into `value` and hands each to `take(code, value)` until it
+// returns false. With `plain` (no -T counter, no work budget, no memo of the
+// groups of block instances, CR LF lines) the usual groups are read straight
+// off the page up to the one at which the reader looks for Ctrl-C; that one
+// and any group of another shape are read the general way.
+template <typename Take>
+[[gnu::always_inline]] inline void readGroupsWhile(ConversionContext& ctx, GroupText& value,
+                                                   bool plain, Take&& take) {
+  for (bool more = true; more;) {
+    if (plain) {
+      int64_t codeStart = 0;
+      int64_t valueStart = 0;
+      const int64_t limit = 4095 - (ctx.groupsRead & 4095);
+      const int64_t n = ctx.input.readUsualGroups(value, limit, codeStart, valueStart,
+                                                  [&](int16_t code, const GroupText& text)
+                                                      __attribute__((always_inline)) {
+                                                    more = take(code, text);
+                                                    return more;
+                                                  });
+      if (n != 0) {
+        ctx.groupsRead += n;
+        ctx.codeLinePosition = codeStart;
+        ctx.valueLinePosition = valueStart;
+        ctx.lastMemoEntry = nullptr;
+        ctx.lastSharedEntry = nullptr;
+        if (!more) return;
+      }
+    }
+    more = take(readGroupInline(ctx, value), value);
+  }
+}
+
+// True when the groups may be read plainly (readGroupsWhile).
+bool plainReading(const ConversionContext& ctx) {
+  return !ctx.run.modern && !ctx.run.traceFlag && ctx.run.groupBudget <= 0 &&
+         ctx.nesting.depth == 0;
+}
+
 int16_t readGroupsOfEntity(ConversionContext& ctx, GroupTaker* taker) {
   EntityState& e = ctx.entity;
   int16_t result = 1;
@@ -286,6 +324,39 @@ int16_t readEntityGroups(ConversionContext& ctx, GroupTaker& taker) {
   return readGroupsOfEntity(ctx, &taker);
 }
 
+int16_t readVertexGroups(ConversionContext& ctx, LayerMemo& memo) {
+  if (!plainReading(ctx)) return readGroupsOfEntity(ctx, nullptr);
+  EntityState& e = ctx.entity;
+  int16_t result = 1;
+  resetEntityDefaults(ctx);
+  double xRead[4] = {};
+  unsigned xsRead = 0;
+  readGroupsWhile(ctx, e.groupValue, true, [&](int16_t code, const GroupText& text)
+                                               __attribute__((always_inline)) {
+    e.groupCode = code;
+    if (code == 0) return false;
+    if (code == 8 && memo.taken && text.is(memo.name.view()) &&
+        e.layerColor == memo.color && e.layerLineType == memo.lineType) {
+      // The layer the group 8 before named, whose values are still those
+      // it left: the layer rule would leave them again.
+      if (!memo.known) result = -1;
+      return true;
+    }
+    const bool known = takeEntityGroup(ctx, code, text, EntityType::Other, xRead, xsRead);
+    if (!known) result = -1;
+    if (code == 8) {
+      memo.name = text;
+      memo.taken = true;
+      memo.known = known;
+      memo.color = e.layerColor;
+      memo.lineType = e.layerLineType;
+    }
+    return true;
+  });
+  resolveEntityStyle(ctx);
+  return result;
+}
+
 namespace {
 
 // The codes whose groups set an EntityState value without -M by their text
@@ -327,29 +398,30 @@ void readEntitiesUpTo(ConversionContext& ctx, std::string_view last,
   GroupText& value = e.groupValue;
   GroupText layer;
   bool layerTaken = false;
-  int64_t entity = -1;
-  do {
-    ++entity;
-    for (;;) {
-      const int16_t code = readGroupInline(ctx, value);
-      e.groupCode = code;
-      if (code == 0) break;
-      if (code == 8) {
-        // An unknown layer keeps the layer values an earlier group 8 set:
-        // taken as it comes, unless it names the layer the group 8 before
-        // it named (nothing the layer rule reads changes in between).
-        if (!layerTaken || !value.is(layer.view())) {
-          applyLayer(ctx, value);
-          layer = value;
-          layerTaken = true;
-        }
-      } else if (code > 0 && code < 72 && kSlots.slot[code] >= 0) {
-        Kept& k = kept[kSlots.slot[code]];
-        k.text = value;
-        k.entity = entity;
+  int64_t entity = 0;
+  // One group of the scan; false at the group 0 that names `last`.
+  const auto take = [&](int16_t code, const GroupText& text) __attribute__((always_inline)) {
+    e.groupCode = code;
+    if (code == 0) {
+      if (text.is(last)) return false;
+      ++entity;
+    } else if (code == 8) {
+      // An unknown layer keeps the layer values an earlier group 8 set:
+      // taken as it comes, unless it names the layer the group 8 before
+      // it named (nothing the layer rule reads changes in between).
+      if (!layerTaken || !text.is(layer.view())) {
+        applyLayer(ctx, text);
+        layer = text;
+        layerTaken = true;
       }
+    } else if (code > 0 && code < 72 && kSlots.slot[code] >= 0) {
+      Kept& k = kept[kSlots.slot[code]];
+      k.text = text;
+      k.entity = entity;
     }
-  } while (!value.is(last));
+    return true;
+  };
+  readGroupsWhile(ctx, value, plainReading(ctx), take);
   // The values are taken from the kept texts, not from a group just read.
   ctx.lastMemoEntry = nullptr;
   ctx.lastSharedEntry = nullptr;

@@ -52,6 +52,21 @@ class GroupTaker {
 // readEntityGroups with `taker` shown every group first.
 int16_t readEntityGroups(ConversionContext& ctx, GroupTaker& taker);
 
+// The layer a group 8 named last in the vertices of one polyline, and what
+// the layer rule left for it.
+struct LayerMemo {
+  GroupText name;
+  bool taken = false;
+  bool known = false;
+  int16_t color = 0;
+  int16_t lineType = 0;
+};
+
+// readEntityGroups for one of the VERTEX entities of a polyline without -M:
+// a group 8 naming the layer in `memo` (kept for one polyline's vertices
+// only), whose values are still those the rule left, is not looked up again.
+int16_t readVertexGroups(ConversionContext& ctx, LayerMemo& memo);
+
 // Reads entity after entity, each after `resetEach` as readEntityGroups,
 // until the group 0 that ends one names `last`, and leaves EntityState as
 // that reading leaves it; without -M the values are taken only from the last

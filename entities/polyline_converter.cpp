@@ -146,14 +146,21 @@ void skipToLastVertex(ConversionContext& ctx) {
 
 namespace {
 
-// The VERTEX entities after a POLYLINE header, up to its SEQEND.
+// The VERTEX entities after a POLYLINE header, up to its SEQEND, each read
+// as readVertex reads it.
 class VertexEntities : public VertexSource {
  public:
-  int16_t nextVertex(ConversionContext& ctx) override { return readVertex(ctx); }
+  int16_t nextVertex(ConversionContext& ctx) override {
+    resetVertexDefaults(ctx);
+    return readVertexGroups(ctx, layer_);
+  }
   bool atLastVertex(const ConversionContext& ctx) const override {
     return ctx.entity.groupValue == "SEQEND";
   }
-  int16_t readEnd(ConversionContext& ctx) override { return readVertex(ctx); }
+  int16_t readEnd(ConversionContext& ctx) override { return nextVertex(ctx); }
+
+ private:
+  LayerMemo layer_;
 };
 
 }  // namespace

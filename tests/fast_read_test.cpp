@@ -176,6 +176,126 @@ TEST(FastReads, VertexScanLeavesWhatReadingEachVertexLeaves) {
   }
 }
 
+// The vertices of randomVertices written over several pages as drawings
+// write them, most code lines right-aligned in three places, some lines in
+// other shapes: left-aligned or spaced codes, spaced, long values or ones
+// with control bytes. Cut short of its end when `cut` is not 0.
+std::string shapedVertices(std::mt19937& random, size_t cut) {
+  std::vector<std::string> lines;
+  while (lines.size() < 30000) {
+    const std::vector<std::string> more = randomVertices(random, 200);
+    lines.insert(lines.end(), more.begin(), more.end() - 4);
+    lines.back() = "VERTEX";
+  }
+  lines.insert(lines.end(), {"0", "SEQEND", "8", "WALLS", "0", "ENDSEC"});
+  std::string text;
+  for (size_t i = 0; i < lines.size(); i += 2) {
+    const std::string& code = lines[i];
+    const auto shape = random() % 16;
+    text += shape == 0   ? code
+            : shape == 1 ? code + " "
+            : shape == 2 ? "  " + code + " "
+                         : std::string(code.size() < 3 ? 3 - code.size() : 0, ' ') + code;
+    text += "\r\n";
+    const std::string& value = lines[i + 1];
+    const auto look = random() % 24;
+    text += look == 0   ? " " + value
+            : look == 1 ? value + "0000000000000000"
+            : look == 2 ? value + "\n"
+            : look == 3 ? value + " "
+            : look == 4 ? value + "\t\nx"
+                        : value;
+    text += "\r\n";
+  }
+  if (cut != 0) text.resize(text.size() - cut);
+  return text;
+}
+
+struct ReadingContext {
+  explicit ReadingContext(const std::string& text)
+      : source(text), ctx(std::make_unique<ConversionContext>(source, sink, console)) {
+    ctx->scale.unitFactor = 1.0f;
+    addLayer(*ctx, "WALLS", 3, 2);
+    addLayer(*ctx, "0", 5, 1);
+    // The look for Ctrl-C comes at the 4096th group.
+    ctx->groupsRead = 4000;
+    ctx->entity.groupCode = readGroup(*ctx, ctx->entity.groupValue);
+  }
+  // What a reading leaves: the carried state, the groups counted and where
+  // the input stands.
+  std::string left() const {
+    return encodeCarriedState(*ctx) + std::to_string(ctx->groupsRead) + " " +
+           std::to_string(ctx->input.position()) + " " + std::to_string(ctx->codeLinePosition);
+  }
+
+  MemorySource source;
+  MemorySink sink;
+  test::RecordingConsole console;
+  std::unique_ptr<ConversionContext> ctx;
+};
+
+// Runs `read` until it returns false; the fault that ends it, if any, as
+// text, with the groups counted and where the input stands then.
+template <typename Read>
+std::string failureOf(const ConversionContext& ctx, Read read) {
+  try {
+    while (read()) {
+    }
+  } catch (const ConversionError& error) {
+    return std::to_string(static_cast<int>(error.report().code)) + " at " +
+           std::to_string(error.report().position) + ", " + std::to_string(ctx.groupsRead) +
+           " groups, input at " + std::to_string(ctx.input.position());
+  }
+  return "";
+}
+
+// The scan and the reading of each vertex take the usual groups off the page
+// and every other group the general way: what they leave is what the general
+// way leaves, up to a cut-short end or Ctrl-C.
+TEST(FastReads, VerticesOverPagesReadAsTheGeneralWayReadsThem) {
+  std::mt19937 random(29);
+  for (int round = 0; round < 7; ++round) {
+    const size_t cut = round < 3 || round == 6 ? 0 : 1 + random() % 3000;
+    const std::string text = shapedVertices(random, cut);
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    ReadingContext scanned(text);
+    ReadingContext general(text);
+    ReadingContext vertices(text);
+    // Ctrl-C: the reading ends at the 4096th group.
+    const bool interrupted = round == 6;
+    for (ReadingContext* c : {&scanned, &general, &vertices}) c->console.stopRequested = interrupted;
+    const std::string scanFault = failureOf(*scanned.ctx, [&] {
+      readEntitiesUpTo(*scanned.ctx, "SEQEND", resetVertexDefaults);
+      return false;
+    });
+    LayerMemo memo;
+    size_t count = 0;
+    std::string generalFault;
+    const std::string vertexFault = failureOf(*vertices.ctx, [&] {
+      resetVertexDefaults(*general.ctx);
+      int16_t expected = 0;
+      generalFault = failureOf(*general.ctx, [&] {
+        expected = readEntityGroups(*general.ctx);
+        return false;
+      });
+      resetVertexDefaults(*vertices.ctx);
+      const int16_t result = readVertexGroups(*vertices.ctx, memo);
+      EXPECT_EQ(result, expected) << "vertex " << count;
+      EXPECT_EQ(vertices.left(), general.left()) << "vertex " << count;
+      ++count;
+      return general.ctx->entity.groupValue != "SEQEND" && generalFault.empty() &&
+             !testing::Test::HasFailure();
+    });
+    ASSERT_FALSE(testing::Test::HasFailure());
+    EXPECT_EQ(vertexFault, generalFault);
+    EXPECT_EQ(scanFault, generalFault);
+    EXPECT_EQ(cut == 0 && !interrupted, generalFault.empty());
+    if (generalFault.empty()) {
+      EXPECT_EQ(scanned.left(), general.left());
+    }
+  }
+}
+
 // Rounding half away from zero without a branch on the sign gives what the
 // two sums give, at signed zeros, NaN, infinities, denormals, huge values
 // and halves.
