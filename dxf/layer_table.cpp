@@ -171,30 +171,15 @@ int16_t addLayer(ConversionContext& ctx, std::string_view name, int16_t color, u
   return 1;
 }
 
-namespace {
-
-// Whether the name kept is `name`, byte by byte: layer names are short, and
-// the entities of a drawing name the same layer again and again.
-inline bool sameName(const std::string& kept, std::string_view name) {
-  if (kept.size() != name.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (kept[i] != name[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 int16_t findLayer(ConversionContext& ctx, std::string_view name, int16_t& color, int16_t& lineType) {
   NameStore& store = ctx.names;
   const NamedList<LayerRecord>& layers = store.lists().layers;
-  if (store.lastLayerIndex == -2 || store.lastLayerListSize != layers.size() ||
-      !sameName(store.lastLayerName, name)) {
-    store.lastLayerName.assign(name);
-    store.lastLayerIndex = layers.indexOf(name);
-    store.lastLayerListSize = layers.size();
+  int64_t index = store.layerCache.find(name, layers.size());
+  if (index == -2) {
+    index = layers.indexOf(name);
+    store.layerCache.keep(name, layers.size(), index);
   }
-  if (store.lastLayerIndex < 0) {
+  if (index < 0) {
     // -M: a drawing that defines no layers (no LAYER table before its
     // entities, as many exporters of 3D models write) draws every entity, on
     // a layer as CAD programs make one for a name the drawing lacks: colour
@@ -204,7 +189,7 @@ int16_t findLayer(ConversionContext& ctx, std::string_view name, int16_t& color,
     lineType = 0;
     return 1;
   }
-  const LayerRecord& layer = layers.at(static_cast<size_t>(store.lastLayerIndex));
+  const LayerRecord& layer = layers.at(static_cast<size_t>(index));
   color = layer.color;
   lineType = layer.lineType;
   return 1;

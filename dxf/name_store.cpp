@@ -9,7 +9,7 @@ int16_t initNameStore(ConversionContext& ctx) {
   ctx.names.blocks.clear();
   ctx.names.layers.ignoreCase(ctx.run.modern);
   ctx.names.blocks.ignoreCase(ctx.run.modern);
-  ctx.names.lastLayerIndex = -2;
+  ctx.names.layerCache.clear();
   ctx.names.layerTableRead = false;
   return 1;
 }
@@ -17,7 +17,7 @@ int16_t initNameStore(ConversionContext& ctx) {
 int16_t releaseNameStore(ConversionContext& ctx) {
   ctx.names.layers.clear();
   ctx.names.blocks.clear();
-  ctx.names.lastLayerIndex = -2;
+  ctx.names.layerCache.clear();
   return 1;
 }
 

@@ -100,6 +100,59 @@ class NamedList {
   bool ignoreCase_ = false;
 };
 
+// The records found for the layer names looked up last: up to 16 names, each
+// in the slot its last bytes and length choose, with the index of the first
+// record of that name (-1: none). What it holds is for one list of one size:
+// a list that grew may hold a record for a name it lacked.
+class LayerCache {
+ public:
+  static constexpr size_t kMaxName = 47;
+
+  // The index kept for `name`, or -2 when the name is not kept (or was kept
+  // for a list of another size).
+  int64_t find(std::string_view name, size_t listSize) const {
+    if (listSize != listSize_ || name.size() > kMaxName) return -2;
+    const Slot& slot = slots_[slotOf(name)];
+    if (slot.index == -2 || slot.length != name.size()) return -2;
+    for (size_t i = 0; i < name.size(); ++i) {
+      if (slot.name[i] != name[i]) return -2;
+    }
+    return slot.index;
+  }
+  // Keeps `index` for `name` in a list of `listSize` records; a list of
+  // another size than the one kept for empties the cache first.
+  void keep(std::string_view name, size_t listSize, int64_t index) {
+    if (listSize != listSize_) {
+      clear();
+      listSize_ = listSize;
+    }
+    if (name.size() > kMaxName) return;
+    Slot& slot = slots_[slotOf(name)];
+    for (size_t i = 0; i < name.size(); ++i) slot.name[i] = name[i];
+    slot.length = static_cast<uint8_t>(name.size());
+    slot.index = index;
+  }
+  void clear() {
+    for (Slot& slot : slots_) slot.index = -2;
+  }
+
+ private:
+  struct Slot {
+    char name[kMaxName] = {};
+    uint8_t length = 0;
+    int64_t index = -2;
+  };
+  static size_t slotOf(std::string_view name) {
+    const size_t n = name.size();
+    const unsigned last = n > 0 ? static_cast<unsigned char>(name[n - 1]) : 0u;
+    const unsigned before = n > 1 ? static_cast<unsigned char>(name[n - 2]) : 0u;
+    return (last ^ (before << 2) ^ (static_cast<unsigned>(n) << 4)) & 15u;
+  }
+
+  Slot slots_[16];
+  size_t listSize_ = 0;
+};
+
 struct NameStore {
   NamedList<LayerRecord> layers;
   NamedList<BlockRecord> blocks;
@@ -111,11 +164,9 @@ struct NameStore {
   // Whether a LAYER table has been read (with -M, a drawing without one puts
   // its entities on layers of colour 7, continuous).
   bool layerTableRead = false;
-  // The last layer looked up, since consecutive entities mostly share a
-  // layer: its name, the record found (-1: none) and the list size then.
-  std::string lastLayerName;
-  int64_t lastLayerIndex = -2;
-  size_t lastLayerListSize = 0;
+  // The layers looked up last, since the entities of a drawing name a few
+  // layers again and again.
+  LayerCache layerCache;
 };
 
 struct ConversionContext;

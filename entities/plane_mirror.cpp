@@ -1,24 +1,48 @@
 #include "entities/plane_mirror.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "app/conversion_context.h"
 
 namespace tarnovex {
 
 EntityType entityType(std::string_view name) {
-  if (name == "LINE") return EntityType::Line;
-  if (name == "POINT") return EntityType::Point;
-  if (name == "CIRCLE") return EntityType::Circle;
-  if (name == "ARC") return EntityType::Arc;
-  if (name == "TRACE") return EntityType::Trace;
-  if (name == "SOLID") return EntityType::Solid;
-  if (name == "INSERT") return EntityType::Insert;
-  if (name == "POLYLINE") return EntityType::Polyline;
-  if (name == "LWPOLYLINE") return EntityType::LwPolyline;
-  if (name == "VERTEX") return EntityType::Vertex;
-  if (name == "ELLIPSE") return EntityType::Ellipse;
-  if (name == "BLOCK") return EntityType::Block;
+  // Asked at every entity read with -M: the length first, then the bytes as
+  // words of a known size.
+  const auto is = [name](const char* text, size_t n) {
+    return std::memcmp(name.data(), text, n) == 0;
+  };
+  switch (name.size()) {
+    case 3:
+      if (is("ARC", 3)) return EntityType::Arc;
+      break;
+    case 4:
+      if (is("LINE", 4)) return EntityType::Line;
+      break;
+    case 5:
+      if (is("POINT", 5)) return EntityType::Point;
+      if (is("TRACE", 5)) return EntityType::Trace;
+      if (is("SOLID", 5)) return EntityType::Solid;
+      if (is("BLOCK", 5)) return EntityType::Block;
+      break;
+    case 6:
+      if (is("CIRCLE", 6)) return EntityType::Circle;
+      if (is("INSERT", 6)) return EntityType::Insert;
+      if (is("VERTEX", 6)) return EntityType::Vertex;
+      break;
+    case 7:
+      if (is("ELLIPSE", 7)) return EntityType::Ellipse;
+      break;
+    case 8:
+      if (is("POLYLINE", 8)) return EntityType::Polyline;
+      break;
+    case 10:
+      if (is("LWPOLYLINE", 10)) return EntityType::LwPolyline;
+      break;
+    default:
+      break;
+  }
   return EntityType::Other;
 }
 

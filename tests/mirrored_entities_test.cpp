@@ -6,8 +6,10 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "entities/plane_mirror.h"
 #include "tests/modern_fixture.h"
 
 namespace tarnovex::test {
@@ -154,6 +156,29 @@ TEST(Mirrored, WithoutTheSwitchTheExtrusionIsIgnored) {
   Groups up = arc;
   up.resize(up.size() - 6);
   EXPECT_EQ(entityRecords(arc), entityRecords(up));
+}
+
+TEST(Mirrored, EntityTypesByName) {
+  // Names are matched exactly: length and every byte.
+  const std::pair<std::string, EntityType> cases[] = {
+      {"LINE", EntityType::Line},          {"POINT", EntityType::Point},
+      {"CIRCLE", EntityType::Circle},      {"ARC", EntityType::Arc},
+      {"TRACE", EntityType::Trace},        {"SOLID", EntityType::Solid},
+      {"INSERT", EntityType::Insert},      {"POLYLINE", EntityType::Polyline},
+      {"LWPOLYLINE", EntityType::LwPolyline}, {"VERTEX", EntityType::Vertex},
+      {"ELLIPSE", EntityType::Ellipse},    {"BLOCK", EntityType::Block},
+      {"", EntityType::Other},             {"LIN", EntityType::Other},
+      {"LINES", EntityType::Other},        {"line", EntityType::Other},
+      {"ARCS", EntityType::Other},         {"AR", EntityType::Other},
+      {"POLYLINES", EntityType::Other},    {"WPOLYLINE", EntityType::Other},
+      {"BLOCKS", EntityType::Other},       {"SOLIE", EntityType::Other},
+      {"VERTEY", EntityType::Other},       {"3DFACE", EntityType::Other},
+      {std::string("ARC\0", 4), EntityType::Other}, {"SPLINE", EntityType::Other},
+  };
+  for (const auto& [name, type] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(entityType(name), type);
+  }
 }
 
 }  // namespace

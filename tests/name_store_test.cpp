@@ -114,5 +114,38 @@ TEST(NameStore, NoRecordLimit) {
   EXPECT_EQ(blockAt(ctx, "B0"), -1);
 }
 
+TEST(NameStore, LayersLookedUpAgainAndAgain) {
+  // More names than the cache of the names looked up last keeps, in an
+  // order that makes them take each other's places, and names added after a
+  // look-up found none.
+  auto run = contextOn("");
+  ConversionContext& ctx = run->ctx;
+  for (int i = 0; i < 40; ++i) addLayer(ctx, "L" + std::to_string(i), static_cast<int16_t>(i), 0);
+  const std::string longName(47, 'X');
+  addLayer(ctx, longName, 47, 0);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 40; i += 1 + round) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(lookUp(ctx, "L" + std::to_string(i)).color, i);
+      EXPECT_EQ(lookUp(ctx, "L" + std::to_string(39 - i)).color, 39 - i);
+    }
+    EXPECT_EQ(lookUp(ctx, longName).color, 47);
+    EXPECT_EQ(lookUp(ctx, longName + "X").result, -1);
+    EXPECT_EQ(lookUp(ctx, "L4").color, 4);
+    EXPECT_EQ(lookUp(ctx, "L40").result, -1);
+    EXPECT_EQ(lookUp(ctx, "L4 ").result, -1);
+  }
+  EXPECT_EQ(lookUp(ctx, "NEW").result, -1);
+  addLayer(ctx, "NEW", 9, 2);
+  EXPECT_EQ(lookUp(ctx, "NEW").color, 9);
+  addLayer(ctx, "L4", 99, 0);  // the first record of a name stays the one found
+  EXPECT_EQ(lookUp(ctx, "L4").color, 4);
+  // A list emptied and filled again to the same size finds its own records.
+  initNameStore(ctx);
+  for (int i = 0; i < 43; ++i) addLayer(ctx, "L" + std::to_string(i), static_cast<int16_t>(100 + i), 0);
+  EXPECT_EQ(lookUp(ctx, "L4").color, 104);
+  EXPECT_EQ(lookUp(ctx, "NEW").result, -1);
+}
+
 }  // namespace
 }  // namespace tarnovex::test
