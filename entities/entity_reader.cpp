@@ -40,38 +40,6 @@ float plain(ConversionContext& ctx, const GroupText& value) {
   return static_cast<float>(groupNumberInline(ctx, value));
 }
 
-// The groups only -M reads: true when the group is taken here. (The values
-// -M also takes from groups 40 to 43 are kept where those groups are read.)
-bool readModernGroup(ConversionContext& ctx, int16_t code, const GroupText& value) {
-  EntityState& e = ctx.entity;
-  switch (code) {
-    case 67:
-      e.paperSpace = leadingInteger(value.view()) == 1;
-      return true;
-    case 210:
-      e.extrusionX = decimalValue(value.view());
-      return true;
-    case 220:
-      e.extrusionY = decimalValue(value.view());
-      return true;
-    case 230:
-      e.extrusionZ = decimalValue(value.view());
-      return true;
-    case 30: case 31: case 32: case 33:
-      e.pointZ[code - 30] = scaled(ctx, value);
-      return true;
-    case 38:
-      e.hasElevation = true;
-      return false;  // the elevation itself is read as without -M
-    case 71: case 72: case 73: case 74:
-      // 71 is also the row count of an INSERT array, read as without -M.
-      e.faceVertices[code - 71] = leadingInteger(value.view());
-      return code != 71;
-    default:
-      return false;
-  }
-}
-
 // The layer rule of group 8: inside a block, layer "0" takes the layer values
 // of the INSERT that placed the block; otherwise the layer table decides.
 bool applyLayer(ConversionContext& ctx, const GroupText& value) {
@@ -123,11 +91,14 @@ namespace {
 // Takes one group other than 0 of the entity being read into EntityState, as
 // the switch over its code does; false when a group 8 named an unknown layer.
 // The x values of groups 10 to 13, as read, go into `xRead` and `xsRead`.
+// `modern` is the run's -M: the groups only -M reads are taken too, in the
+// same switch (the handle, owner and subclass markers of current writers,
+// groups 5, 330 and 100, are read by nobody).
 [[gnu::always_inline]] inline bool takeEntityGroup(ConversionContext& ctx, int16_t code,
-                                                const GroupText& value, EntityType type,
-                                                   double xRead[4], unsigned& xsRead) {
+                                                   const GroupText& value, EntityType type,
+                                                   double xRead[4], unsigned& xsRead,
+                                                   bool modern) {
   EntityState& e = ctx.entity;
-  const bool modern = ctx.run.modern;
   bool known = true;
   switch (code) {
     case 2:
@@ -163,6 +134,7 @@ namespace {
       break;
     }
     case 38:
+      if (modern) e.hasElevation = true;
       e.elevation = scaled(ctx, value);
       break;
     case 39:
@@ -215,6 +187,26 @@ namespace {
       break;
     case 71:
       e.rowCount = leadingInteger(value.view());
+      // 71 is also the first corner of a face record with -M.
+      if (modern) e.faceVertices[0] = e.rowCount;
+      break;
+    case 67:
+      if (modern) e.paperSpace = leadingInteger(value.view()) == 1;
+      break;
+    case 210:
+      if (modern) e.extrusionX = decimalValue(value.view());
+      break;
+    case 220:
+      if (modern) e.extrusionY = decimalValue(value.view());
+      break;
+    case 230:
+      if (modern) e.extrusionZ = decimalValue(value.view());
+      break;
+    case 30: case 31: case 32: case 33:
+      if (modern) e.pointZ[code - 30] = scaled(ctx, value);
+      break;
+    case 72: case 73: case 74:
+      if (modern) e.faceVertices[code - 71] = leadingInteger(value.view());
       break;
     default:
       break;
@@ -269,11 +261,14 @@ bool plainReading(const ConversionContext& ctx) {
          ctx.nesting.depth == 0;
 }
 
-int16_t readGroupsOfEntity(ConversionContext& ctx, GroupTaker* taker) {
+// readEntityGroups of a run without -M and of one with (kModern): each a
+// loop of its own.
+template <bool kModern>
+int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker) {
   EntityState& e = ctx.entity;
   int16_t result = 1;
   resetEntityDefaults(ctx);
-  const bool modern = ctx.run.modern;
+  constexpr bool modern = kModern;
   const EntityType type = modern ? entityType(e.groupValue.view()) : EntityType::Other;
   if (modern) {
     e.extrusionX = 0.0;
@@ -291,12 +286,12 @@ int16_t readGroupsOfEntity(ConversionContext& ctx, GroupTaker* taker) {
   double xRead[4] = {};
   unsigned xsRead = 0;
   for (;;) {
-    const int16_t code = readGroupInline(ctx, value);
+    // (-M passes over comments, group 999, wherever they stand.)
+    const int16_t code = modern ? readGroupInline(ctx, value) : readOneGroup(ctx, value);
     e.groupCode = code;
     if (code == 0) break;
     if (taker != nullptr && taker->take(ctx, code, value)) continue;
-    if (modern && readModernGroup(ctx, code, value)) continue;
-    if (!takeEntityGroup(ctx, code, value, type, xRead, xsRead)) result = -1;
+    if (!takeEntityGroup(ctx, code, value, type, xRead, xsRead, modern)) result = -1;
   }
   if (modern) {
     heightFromZ(e, type);
@@ -314,6 +309,10 @@ int16_t readGroupsOfEntity(ConversionContext& ctx, GroupTaker* taker) {
   }
   resolveEntityStyle(ctx);
   return result;
+}
+
+int16_t readGroupsOfEntity(ConversionContext& ctx, GroupTaker* taker) {
+  return ctx.run.modern ? readGroupsOf<true>(ctx, taker) : readGroupsOf<false>(ctx, taker);
 }
 
 }  // namespace
@@ -342,7 +341,7 @@ int16_t readVertexGroups(ConversionContext& ctx, LayerMemo& memo) {
       if (!memo.known) result = -1;
       return true;
     }
-    const bool known = takeEntityGroup(ctx, code, text, EntityType::Other, xRead, xsRead);
+    const bool known = takeEntityGroup(ctx, code, text, EntityType::Other, xRead, xsRead, false);
     if (!known) result = -1;
     if (code == 8) {
       memo.name = text;
@@ -429,14 +428,14 @@ void readEntitiesUpTo(ConversionContext& ctx, std::string_view last,
   unsigned xsRead = 0;
   for (int i = 0; i < kSlotCount; ++i) {
     if (kept[i].entity >= 0 && kept[i].entity < entity) {
-      takeEntityGroup(ctx, kValueCodes[i], kept[i].text, EntityType::Other, xRead, xsRead);
+      takeEntityGroup(ctx, kValueCodes[i], kept[i].text, EntityType::Other, xRead, xsRead, false);
     }
   }
   resetEach(ctx);
   resetEntityDefaults(ctx);
   for (int i = 0; i < kSlotCount; ++i) {
     if (kept[i].entity == entity) {
-      takeEntityGroup(ctx, kValueCodes[i], kept[i].text, EntityType::Other, xRead, xsRead);
+      takeEntityGroup(ctx, kValueCodes[i], kept[i].text, EntityType::Other, xRead, xsRead, false);
     }
   }
   resolveEntityStyle(ctx);
