@@ -272,6 +272,9 @@ ConversionOutcome convertFiles(const ConversionOptions& options, Console& consol
     outcome.failure = {ErrorCode::OutputCreateFailed, createFailure(options.orvName, errno), -1};
     return outcome;
   }
+  // Closing a file emptied before starts writing all its pages out, on the
+  // conversion's path: started as the file grows, that goes on meanwhile.
+  if (emptyAside) sink->writeOutEvery(int64_t{4} << 20);
   // Joined before the sink goes.
   PartThread emptying;
   if (!sink->emptyingDone() && !emptying.start(&emptyFile, sink.get(), smallThreadStackBytes())) {

@@ -38,6 +38,7 @@ bool FileSink::openToEmpty(const std::string& path) {
   // pipe) are written as they are.
   struct stat file {};
   if (::fstat(fd_, &file) == 0 && !S_ISREG(file.st_mode)) return true;
+  regular_ = true;
   emptying_.store(kEmptying, std::memory_order_relaxed);
   return true;
 }
@@ -103,6 +104,14 @@ bool FileSink::flush() {
   }
   flushedSize_ += static_cast<int64_t>(used);
   emptyBuffer();
+  if (writeOutStep_ > 0 && flushedSize_ - writtenOut_ >= writeOutStep_) {
+    // Only started: the pages are written as the disk takes them. A failure
+    // to write them comes to light as it would at closing, that is not at all.
+    const int64_t upTo = flushedSize_ / writeOutStep_ * writeOutStep_;
+    ::sync_file_range(fd_, static_cast<off_t>(writtenOut_), static_cast<off_t>(upTo - writtenOut_),
+                      SYNC_FILE_RANGE_WRITE);
+    writtenOut_ = upTo;
+  }
   return true;
 }
 
@@ -150,6 +159,7 @@ bool FileSink::restart() {
     }
   }
   flushedSize_ = 0;
+  writtenOut_ = 0;
   failed_ = false;
   lastErrno_ = 0;
   emptyBuffer();

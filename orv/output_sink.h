@@ -108,6 +108,10 @@ class FileSink : public OutputSink {
   // and `emptyingError` is the errno.
   bool awaitEmptied();
   int emptyingError() const { return emptyingErrno_; }
+  // A regular file opened by `openToEmpty` has the kernel start writing its
+  // pages out every `bytes` written: what closing the file would start all
+  // at once (for a file emptied before) goes on meanwhile.
+  void writeOutEvery(int64_t bytes) { writeOutStep_ = regular_ ? bytes : 0; }
   bool close();                          // flushes; false when that fails
   size_t write(const char* bytes, size_t size) override;
   bool rewriteLast(char byte) override;
@@ -136,6 +140,9 @@ class FileSink : public OutputSink {
   int fd_ = -1;
   std::atomic<int> emptying_{kEmptied};
   int emptyingErrno_ = 0;  // written before emptying_ leaves kEmptying
+  bool regular_ = false;
+  int64_t writeOutStep_ = 0;
+  int64_t writtenOut_ = 0;  // the bytes whose writing out has been started
   bool failed_ = false;
   int lastErrno_ = 0;
   int64_t flushedSize_ = 0;

@@ -1,8 +1,8 @@
 // The ORV file sink starting again from the beginning, as a second conversion
 // on measured extents asks: a file is emptied, a device written from its
 // start, and a pipe only while nothing has left the buffer. A file emptied on
-// another thread: nothing reaches it before, and one that cannot be emptied
-// fails as creating it fails.
+// another thread: nothing reaches it before, its pages are written out as it
+// grows, and one that cannot be emptied fails as creating it fails.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -78,6 +78,7 @@ TEST(FileSink, EmptiedAsideTakesBytesOnlyOnceEmptied) {
   dir.write("out.orv", std::string(300000, 'o'));
   FileSink sink;
   ASSERT_TRUE(sink.openToEmpty(dir.file("out.orv")));
+  sink.writeOutEvery(65536);  // pages written out as the file grows: the same bytes
   EXPECT_FALSE(sink.emptyingDone());
   std::thread emptying([&sink] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
