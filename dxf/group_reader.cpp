@@ -25,6 +25,39 @@ void watchGroup(ConversionContext& ctx) {
 
 int16_t readGroup(ConversionContext& ctx, GroupText& value) { return readGroupInline(ctx, value); }
 
+namespace {
+
+bool unreadEntityGroup(int16_t code) { return code == 5 || code == 330 || code == 100; }
+
+// Counts a group passed over as readOneGroup counts one it reads.
+void countGroup(ConversionContext& ctx) {
+  ++ctx.groupsRead;
+  if (ctx.run.traceFlag || ctx.run.groupBudget > 0 || (ctx.groupsRead & 4095) == 0) {
+    watchGroup(ctx);
+  }
+}
+
+}  // namespace
+
+void passOverUnreadGroups(ConversionContext& ctx) {
+  if (ctx.nesting.depth == 0) {
+    const int64_t passed = ctx.input.passOverUnreadGroups(ctx.run.modern);
+    for (int64_t i = 0; i < passed; ++i) countGroup(ctx);
+    return;
+  }
+  // Inside block instances a group not kept is read and kept as usual.
+  int64_t position = ctx.input.position();
+  for (;;) {
+    const GroupMemo::Entry* memo = nullptr;
+    if (ctx.sharedMemo != nullptr) memo = ctx.sharedMemo->peek(position, ctx.sharedMemoCursor);
+    if (memo == nullptr) memo = ctx.groupMemo.find(position);
+    if (memo == nullptr || !unreadEntityGroup(memo->code)) break;
+    countGroup(ctx);
+    position += memo->length;
+    ctx.input.seek(position);
+  }
+}
+
 void skipToGroup(ConversionContext& ctx, int16_t code, std::string_view text) {
   GroupText value;
   for (;;) {

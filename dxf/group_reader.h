@@ -19,6 +19,13 @@ int16_t readGroup(ConversionContext& ctx, GroupText& value);
 // value is exactly `text`.
 void skipToGroup(ConversionContext& ctx, int16_t code, std::string_view text);
 
+// Passes over the groups from the input position on that no entity reads,
+// the handle (5), the owner (330) and the subclass markers (100) of current
+// writers, and counts them, as reading them as groups would: inside block
+// instances those the memo keeps, outside them those of the usual shape
+// (LineReader::passOverUnreadGroups). Any other group stops it.
+void passOverUnreadGroups(ConversionContext& ctx);
+
 // The decimal value of `value`, the value of the group read last; kept with
 // the group when it was read inside a block instance.
 double groupNumber(ConversionContext& ctx, const GroupText& value);

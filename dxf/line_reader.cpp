@@ -259,6 +259,65 @@ int16_t LineReader::readCodeLine(GroupText& scratch, bool lfEndsLine) {
   return leadingInteger(scratch.view());
 }
 
+int64_t LineReader::passOverUnreadGroups(bool lfEndsLine) {
+  if constexpr (!kLittleEndian) {
+    return 0;
+  } else {
+    if (current_ == nullptr) return 0;
+    int64_t at = position_ - current_->offset;
+    if (at < 0) return 0;
+    const char* data = current_->data.get();
+    const int64_t end = current_->groupEnd;
+    // The code line's three places as the low bytes of a word.
+    constexpr uint32_t kHandle = 0x352020;  // "  5"
+    constexpr uint32_t kOwner = 0x303333;   // "330"
+    constexpr uint32_t kMarker = 0x303031;  // "100"
+    int64_t passed = 0;
+    bool bareLf = false;
+    while (end - at >= 16) {
+      uint64_t w;
+      std::memcpy(&w, data + at, 8);
+      const uint32_t places = static_cast<uint32_t>(w & 0xFFFFFF);
+      if (places != kHandle && places != kOwner && places != kMarker) break;
+      int64_t value = 0;
+      bool lf = false;  // a LF alone ends one of its lines
+      if ((w >> 24 & 0xFFFF) == 0x0A0D) {
+        value = at + 5;
+      } else if ((w >> 24 & 0xFF) == 0x0A && lfEndsLine) {
+        value = at + 4;
+        lf = true;
+      } else {
+        break;
+      }
+      int64_t next = 0;
+      for (int64_t q = value; q <= value + 24 && end - q >= 8; q += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + q, 8);
+        const uint64_t low = lowBytes(word);
+        if (low == 0) continue;
+        const int64_t stop = q + (std::countr_zero(low) >> 3);
+        if (data[stop] == '\r' && stop + 1 < end && data[stop + 1] == '\n') {
+          next = stop + 2;
+        } else if (data[stop] == '\n' && lfEndsLine) {
+          next = stop + 1;
+          lf = true;
+        }
+        break;
+      }
+      if (next == 0) break;
+      at = next;
+      bareLf = bareLf || lf;
+      ++passed;
+    }
+    if (passed != 0) {
+      anyLineEnded_ = true;
+      if (bareLf) sawBareLf_ = true;
+      position_ = current_->offset + at;
+    }
+    return passed;
+  }
+}
+
 int64_t LineReader::readLineSlow(GroupText& text, bool lfEndsLine) {
   const int64_t start = position_;
   size_t stored = 0;  // bytes the line has stored, spaces not counted

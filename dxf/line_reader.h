@@ -63,6 +63,14 @@ class LineReader {
                                                         int64_t& codeStart, int64_t& valueStart,
                                                         Take&& take);
 
+  // Passes over the groups from the position on whose code line is the
+  // handle's (5), the owner's (330) or a subclass marker's (100) in the form
+  // writers use (three places, then CR LF or, with `lfEndsLine`, LF) and
+  // whose value line ends within four words with no space or control byte
+  // before its line end, both in the page read last. Returns how many; the
+  // position and the facts are what reading them as groups leaves.
+  int64_t passOverUnreadGroups(bool lfEndsLine);
+
   // Keeps at most `pages` pages (1 to 32) from now on; a reader that only
   // goes forward needs few.
   void limitPages(size_t pages);

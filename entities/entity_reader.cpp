@@ -92,8 +92,7 @@ namespace {
 // the switch over its code does; false when a group 8 named an unknown layer.
 // The x values of groups 10 to 13, as read, go into `xRead` and `xsRead`.
 // `modern` is the run's -M: the groups only -M reads are taken too, in the
-// same switch (the handle, owner and subclass markers of current writers,
-// groups 5, 330 and 100, are read by nobody).
+// same switch.
 [[gnu::always_inline]] inline bool takeEntityGroup(ConversionContext& ctx, int16_t code,
                                                    const GroupText& value, EntityType type,
                                                    double xRead[4], unsigned& xsRead,
@@ -207,6 +206,11 @@ namespace {
       break;
     case 72: case 73: case 74:
       if (modern) e.faceVertices[code - 71] = leadingInteger(value.view());
+      break;
+    case 5:
+      // Current writers follow an entity's handle with its owner and a
+      // subclass marker, which nobody reads either: passed over unseen.
+      if (modern) passOverUnreadGroups(ctx);
       break;
     default:
       break;

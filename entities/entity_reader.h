@@ -40,7 +40,9 @@ int16_t readEntityGroups(ConversionContext& ctx);
 
 // Takes the groups of an entity that holds more values than EntityState
 // (the vertices and faces of a MESH, the knots and points of a SPLINE):
-// shown each group but the group 0 before readEntityGroups looks at it; true
+// shown each group but the group 0 (with -M, of the handle, owner and
+// subclass marker groups 5, 330 and 100 that follow each other, the first
+// only) before readEntityGroups looks at it; true
 // when it took the group, which then changes nothing else; false leaves the
 // group to readEntityGroups as well.
 class GroupTaker {

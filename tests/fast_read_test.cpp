@@ -296,6 +296,120 @@ TEST(FastReads, VerticesOverPagesReadAsTheGeneralWayReadsThem) {
   }
 }
 
+// Where the input stands after reading groups: position, count and facts.
+struct ReadState {
+  int64_t position = 0;
+  int64_t groups = 0;
+  bool lineEnded = false;
+  bool bareLf = false;
+  bool operator==(const ReadState&) const = default;
+};
+
+ReadState stateOf(const ConversionContext& ctx) {
+  return {ctx.input.position(), ctx.groupsRead, ctx.input.anyLineEnded(), ctx.input.sawBareLf()};
+}
+
+// Passing over the handle, owner and subclass marker groups leaves what
+// reading them one by one leaves, after as many of them as it passed over;
+// inside block instances those the memo finds, outside them those of the
+// usual shape off the page's bytes.
+TEST(FastReads, UnreadGroupsPassedOverAsReadOneByOne) {
+  using namespace std::string_literals;
+  const std::string codes[] = {"  5", "330", "100", "100", "  5", "  8", "  0", " 10", "5",
+                               "  5 ", "1005", "33", " 100", "3 30"};
+  const std::string values[] = {
+      "1F", "AcDbEntity", "AcDbSymbolTableRecord", "", "a b", "a\tb", std::string(28, 'x'),
+      std::string(29, 'x'), std::string(31, 'x'), std::string(40, 'y'), "x\ry", "0", "\r",
+      "ab\0c"s};
+  std::mt19937 random(29);
+  int64_t passedOffPages = 0;
+  int64_t passedKept = 0;
+  for (const bool lfEndsLine : {false, true}) {
+    for (int round = 0; round < 4; ++round) {
+      std::string bytes;
+      std::vector<int64_t> starts;
+      while (bytes.size() < 2 * 32768 + static_cast<size_t>(round) * 11) {
+        starts.push_back(static_cast<int64_t>(bytes.size()));
+        bytes += codes[random() % std::size(codes)] + (random() % 3 == 0 ? "\n" : "\r\n");
+        bytes += values[random() % std::size(values)] + (random() % 3 == 0 ? "\n" : "\r\n");
+      }
+      for (int n = 0; n < 400; ++n) {
+        // From the group after `before`, read first (so that its page is
+        // the one read last, as in a conversion).
+        const int64_t before = starts[random() % (starts.size() - 1)];
+        SCOPED_TRACE(testing::Message() << "round " << round << " after " << before
+                                        << (lfEndsLine ? ", LF ends lines" : ""));
+        std::vector<ReadState> states;
+        {
+          auto read = test::contextOn(bytes);
+          ConversionContext& one = read->ctx;
+          one.run.modern = lfEndsLine;
+          one.input.seek(before);
+          GroupText value;
+          try {
+            readGroup(one, value);
+            states.push_back(stateOf(one));
+            for (;;) {
+              const int16_t code = readGroup(one, value);
+              if (code != 5 && code != 330 && code != 100) break;
+              states.push_back(stateOf(one));
+            }
+          } catch (const ConversionError&) {
+          }
+        }
+        if (states.empty()) continue;
+        for (const bool kept : {false, true}) {
+          auto passing = test::contextOn(bytes);
+          ConversionContext& ctx = passing->ctx;
+          ctx.run.modern = lfEndsLine;
+          GroupText value;
+          if (kept) {
+            // A block instance read before keeps its groups.
+            ctx.nesting.depth = 1;
+            ctx.input.seek(before);
+            try {
+              for (int g = 0; g < 40; ++g) readGroup(ctx, value);
+            } catch (const ConversionError&) {
+            }
+            ctx.groupsRead = 0;
+          }
+          ctx.input.seek(before);
+          readGroup(ctx, value);
+          passOverUnreadGroups(ctx);
+          const ReadState after = stateOf(ctx);
+          ASSERT_LT(static_cast<size_t>(after.groups - 1), states.size()) << kept;
+          ReadState expected = states[static_cast<size_t>(after.groups - 1)];
+          if (kept) {
+            // The facts are those of the reading that kept the groups.
+            expected.lineEnded = after.lineEnded;
+            expected.bareLf = after.bareLf;
+          }
+          ASSERT_EQ(after, expected) << kept << ": " << after.groups - 1 << " of "
+                                     << states.size() - 1;
+          (kept ? passedKept : passedOffPages) += after.groups - 1;
+        }
+      }
+    }
+  }
+  EXPECT_GT(passedOffPages, 100);
+  EXPECT_GT(passedKept, 100);
+}
+
+TEST(FastReads, UnreadGroupsOfCurrentWritersArePassedOver) {
+  for (const std::string end : {"\n", "\r\n"}) {
+    const std::string text = "  5" + end + "1F" + end + "330" + end + "2" + end + "100" + end +
+                             "AcDbEntity" + end + "  8" + end + "0" + end +
+                             std::string(64, ' ') + end;
+    auto run = test::contextOn("  0" + end + "LINE" + end + text);
+    run->ctx.run.modern = true;
+    GroupText value;
+    EXPECT_EQ(readGroup(run->ctx, value), 0);
+    passOverUnreadGroups(run->ctx);
+    EXPECT_EQ(run->ctx.groupsRead, 4);
+    EXPECT_EQ(readGroup(run->ctx, value), 8);
+  }
+}
+
 // Rounding half away from zero without a branch on the sign gives what the
 // two sums give, at signed zeros, NaN, infinities, denormals, huge values
 // and halves.
