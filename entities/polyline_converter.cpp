@@ -37,10 +37,10 @@ void restoreVertex(EntityState& e, const SavedVertex& v) {
 // While the drawing is measured its unit is 1: corners on whole units would
 // be whole drawing units, and would saturate where the drawing reaches past
 // 32767. The measure takes them where they lie.
-void measuredCorners(SegmentSlot& s, int i, double dx, double dy) {
+void measuredCorners(SegmentSlot& s, int i, const SideStep& step) {
   double ox = 0.0;
   double oy = 0.0;
-  sideOffset(dx, dy, s.width[i] / 2.0, ox, oy);
+  sideOffset(step, s.width[i] / 2.0, ox, oy);
   s.cornerX[i] = static_cast<float>(s.x[i] + ox);
   s.cornerY[i] = static_cast<float>(s.y[i] + oy);
   s.cornerX[i + 2] = static_cast<float>(s.x[i] - ox);
@@ -48,10 +48,13 @@ void measuredCorners(SegmentSlot& s, int i, double dx, double dy) {
 }
 
 // The outline of a straight segment: at each vertex the two corners half its
-// width to either side, or the vertex itself where the width is 0.
+// width to either side, or the vertex itself where the width is 0. The step
+// across the segment is found once for both ends.
 void straightCorners(SegmentSlot& s, bool measuring) {
   const float dx = static_cast<float>(static_cast<double>(s.x[1]) - s.x[0]);
   const float dy = static_cast<float>(static_cast<double>(s.y[1]) - s.y[0]);
+  SideStep step;
+  bool stepKnown = false;
   for (int i = 0; i < 2; ++i) {
     const float w = s.width[i];
     if (w == 0.0f) {
@@ -59,13 +62,17 @@ void straightCorners(SegmentSlot& s, bool measuring) {
       s.cornerY[i] = s.cornerY[i + 2] = s.y[i];
       continue;
     }
+    if (!stepKnown) {
+      step = sideStep(dx, dy);
+      stepKnown = true;
+    }
     if (measuring) {
-      measuredCorners(s, i, dx, dy);
+      measuredCorners(s, i, step);
       continue;
     }
     int16_t outX[2];
     int16_t outY[2];
-    offsetCorners(s.x[i], s.y[i], dx, dy, w / 2.0, outX, outY);
+    offsetCorners(s.x[i], s.y[i], step, w / 2.0, outX, outY);
     s.cornerX[i] = outX[0];
     s.cornerY[i] = outY[0];
     s.cornerX[i + 2] = outX[1];

@@ -72,28 +72,47 @@ void cutAlongRadius(SegmentSlot& slot, int end, float centerX, float centerY, fl
   }
 }
 
-void sideOffset(double dx, double dy, double halfWidth, double& ox, double& oy) {
+SideStep sideStep(double dx, double dy) {
+  SideStep step;
   const double length = std::sqrt(dy * dy + dx * dx);
-  ox = 0.0;
-  oy = 0.0;
   // Two vertices at one place give no direction to step aside from.
   if (length != 0.0) {
-    ox = (-dy / length) * halfWidth;
-    oy = (dx / length) * halfWidth;
+    step.x = -dy / length;
+    step.y = dx / length;
+    step.any = true;
+  }
+  return step;
+}
+
+void sideOffset(const SideStep& step, double halfWidth, double& ox, double& oy) {
+  ox = 0.0;
+  oy = 0.0;
+  if (step.any) {
+    ox = step.x * halfWidth;
+    oy = step.y * halfWidth;
   }
 }
 
-void offsetCorners(double x, double y, double dx, double dy, double halfWidth, int16_t outX[2],
+void sideOffset(double dx, double dy, double halfWidth, double& ox, double& oy) {
+  sideOffset(sideStep(dx, dy), halfWidth, ox, oy);
+}
+
+void offsetCorners(double x, double y, const SideStep& step, double halfWidth, int16_t outX[2],
                    int16_t outY[2]) {
   double ox = 0.0;
   double oy = 0.0;
-  sideOffset(dx, dy, halfWidth, ox, oy);
+  sideOffset(step, halfWidth, ox, oy);
   // Truncated, not rounded: the outline's corners sit on whole ORV units
   // toward zero.
   outX[0] = truncateToInt16(x + ox);
   outY[0] = truncateToInt16(y + oy);
   outX[1] = truncateToInt16(x - ox);
   outY[1] = truncateToInt16(y - oy);
+}
+
+void offsetCorners(double x, double y, double dx, double dy, double halfWidth, int16_t outX[2],
+                   int16_t outY[2]) {
+  offsetCorners(x, y, sideStep(dx, dy), halfWidth, outX, outY);
 }
 
 bool nearlyRadial(int16_t degrees) {

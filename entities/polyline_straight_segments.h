@@ -34,6 +34,21 @@ bool nearlyRadial(int16_t degrees);
 // the direction (dx, dy); (0, 0) when the direction has no length.
 void sideOffset(double dx, double dy, double halfWidth, double& ox, double& oy);
 
+// The unit step across a direction (dx, dy) to its left, (-dy, dx) over the
+// direction's length, found once for both ends of a segment; `any` false
+// when the direction has no length.
+struct SideStep {
+  double x = 0.0;
+  double y = 0.0;
+  bool any = false;
+};
+SideStep sideStep(double dx, double dy);
+// sideOffset of the direction whose step is `step`.
+void sideOffset(const SideStep& step, double halfWidth, double& ox, double& oy);
+// offsetCorners of the direction whose step is `step`.
+void offsetCorners(double x, double y, const SideStep& step, double halfWidth, int16_t outX[2],
+                   int16_t outY[2]);
+
 // Moves the corners of a straight slot at one of its ends (`end` 0: the start
 // corners, 1: the end corners) onto the line from an arc's centre through the
 // shared vertex, the left side first; a side without length, or one that does

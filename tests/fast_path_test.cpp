@@ -20,6 +20,7 @@
 #include "dxf/byte_source.h"
 #include "dxf/group_values.h"
 #include "dxf/line_reader.h"
+#include "entities/polyline_straight_segments.h"
 #include "orv/coordinates.h"
 #include "orv/drawing_extents.h"
 #include "orv/drawing_origin.h"
@@ -318,6 +319,42 @@ TEST(FastPaths, PlainDecimalsAreCorrectlyRounded) {
     std::from_chars(text.data(), text.data() + text.size(), expected);
     const double got = decimalValue(text);
     ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+  }
+}
+
+// The step across a straight segment, found once for both of its ends,
+// gives the bits of the side offset found anew at each end, at signed zeros,
+// NaN, infinities, denormals and huge values.
+TEST(FastPaths, SideStepFoundOnceAsForEachEnd) {
+  const auto once = [](double dx, double dy, double halfWidth, double& ox, double& oy) {
+    const double length = std::sqrt(dy * dy + dx * dx);
+    ox = 0.0;
+    oy = 0.0;
+    if (length != 0.0) {
+      ox = (-dy / length) * halfWidth;
+      oy = (dx / length) * halfWidth;
+    }
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  std::vector<double> values = {0.0, -0.0, denormal, -denormal, 1e-300, 0.5, -1.0, 3.0, 1e154,
+                                -1e200, 1e308, 3.4028234663852886e38, inf, -inf, nan};
+  std::mt19937_64 random(31);
+  std::uniform_real_distribution<double> spread(-30000.0, 30000.0);
+  for (int n = 0; n < 20; ++n) values.push_back(static_cast<float>(spread(random)));
+  const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  for (const double dx : values) {
+    for (const double dy : values) {
+      const SideStep step = sideStep(dx, dy);
+      for (const double halfWidth : {0.0, -0.0, 1.0, 0.75, 1e300, nan}) {
+        double ox = 1.0, oy = 1.0, ex = 2.0, ey = 2.0;
+        sideOffset(step, halfWidth, ox, oy);
+        once(dx, dy, halfWidth, ex, ey);
+        ASSERT_EQ(bits(ox), bits(ex)) << dx << " " << dy << " " << halfWidth;
+        ASSERT_EQ(bits(oy), bits(ey)) << dx << " " << dy << " " << halfWidth;
+      }
+    }
   }
 }
 
