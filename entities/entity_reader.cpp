@@ -1,5 +1,7 @@
 #include "entities/entity_reader.h"
 
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "app/conversion_context.h"
@@ -227,6 +229,27 @@ void resolveEntityStyle(ConversionContext& ctx) {
   if (e.lineType == kByLayer) e.lineType = e.layerLineType;
 }
 
+// Two texts the same: for up to 15 characters in two comparisons of words
+// (each text holds 48 bytes; those past its length are masked off), else as
+// the texts' views compare.
+[[gnu::always_inline]] inline bool sameText(const GroupText& a, const GroupText& b) {
+  if (a.length != b.length) return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (a.length < 16) {
+      uint64_t a0, a1, b0, b1;
+      std::memcpy(&a0, a.bytes, 8);
+      std::memcpy(&a1, a.bytes + 8, 8);
+      std::memcpy(&b0, b.bytes, 8);
+      std::memcpy(&b1, b.bytes + 8, 8);
+      const unsigned bits = a.length * 8u;
+      const uint64_t low = bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+      const uint64_t high = bits <= 64 ? 0 : (uint64_t{1} << (bits - 64)) - 1;
+      return ((a0 ^ b0) & low) == 0 && ((a1 ^ b1) & high) == 0;
+    }
+  }
+  return a.view() == b.view();
+}
+
 // Reads groups into `value` and hands each to `take(code, value)` until it
 // returns false. With `plain` (no -T counter, no work budget, no memo of the
 // groups of block instances, CR LF lines) the usual groups are read straight
@@ -338,7 +361,7 @@ int16_t readVertexGroups(ConversionContext& ctx, LayerMemo& memo) {
                                                __attribute__((always_inline)) {
     e.groupCode = code;
     if (code == 0) return false;
-    if (code == 8 && memo.taken && text.is(memo.name.view()) &&
+    if (code == 8 && memo.taken && sameText(text, memo.name) &&
         e.layerColor == memo.color && e.layerLineType == memo.lineType) {
       // The layer the group 8 before named, whose values are still those
       // it left: the layer rule would leave them again.
@@ -402,17 +425,21 @@ void readEntitiesUpTo(ConversionContext& ctx, std::string_view last,
   GroupText layer;
   bool layerTaken = false;
   int64_t entity = 0;
+  // `last` as a text, when it is one a line may hold.
+  GroupText lastText;
+  lastText.assign(last);
+  const bool lastIsText = lastText.view() == last;
   // One group of the scan; false at the group 0 that names `last`.
   const auto take = [&](int16_t code, const GroupText& text) __attribute__((always_inline)) {
     e.groupCode = code;
     if (code == 0) {
-      if (text.is(last)) return false;
+      if (lastIsText ? sameText(text, lastText) : text.is(last)) return false;
       ++entity;
     } else if (code == 8) {
       // An unknown layer keeps the layer values an earlier group 8 set:
       // taken as it comes, unless it names the layer the group 8 before
       // it named (nothing the layer rule reads changes in between).
-      if (!layerTaken || !text.is(layer.view())) {
+      if (!layerTaken || !sameText(text, layer)) {
         applyLayer(ctx, text);
         layer = text;
         layerTaken = true;
