@@ -131,6 +131,17 @@ class LineReader {
   void fetch(const char*& begin, const char*& end);
   [[noreturn]] void failRead(int64_t lineStart, bool readError, bool lfEndsLine = false);
 
+  // Code lines of the usual shape that readUsualGroups read (their five
+  // bytes), with their codes, by their last two characters: the few codes of
+  // a run of vertices are then taken in one comparison. An empty slot holds
+  // more than five bytes could.
+  struct CodeLine {
+    uint64_t bytes = ~uint64_t{0};
+    int32_t code = 0;
+  };
+  static constexpr size_t kCodeLineSlots = 16;
+  std::array<CodeLine, kCodeLineSlots> codeLines_{};
+
   ByteSource* source_ = nullptr;
   std::array<Page, kPageCount> pages_;
   size_t pageCount_ = kPageCount;
@@ -271,22 +282,31 @@ inline int64_t LineReader::readUsualGroups(GroupText& value, int64_t limit, int6
     while (count < limit && p <= last) {
       uint64_t w;
       std::memcpy(&w, p, 8);
-      if ((w >> 24 & 0xFFFF) != 0x0A0D) break;
-      const unsigned b0 = static_cast<unsigned>(w & 0xFF);
-      const unsigned b1 = static_cast<unsigned>(w >> 8 & 0xFF);
-      const unsigned d0 = b0 - unsigned{'0'};
-      const unsigned d1 = b1 - unsigned{'0'};
-      const unsigned d2 = static_cast<unsigned>(w >> 16 & 0xFF) - unsigned{'0'};
-      if (d2 > 9) break;
+      // The code line's five bytes, looked up among those read before.
+      const uint64_t line = w & 0xFFFFFFFFFFull;
+      CodeLine& known = codeLines_[(w >> 8 ^ w >> 16) & (kCodeLineSlots - 1)];
       int32_t code;
-      if (b0 == ' ') {
-        if (b1 == ' ') code = static_cast<int32_t>(d2);
-        else if (d1 <= 9) code = static_cast<int32_t>(d1 * 10 + d2);
-        else break;
-      } else if (d0 <= 9 && d1 <= 9) {
-        code = static_cast<int32_t>(d0 * 100 + d1 * 10 + d2);
+      if (known.bytes == line) {
+        code = known.code;
       } else {
-        break;
+        if ((w >> 24 & 0xFFFF) != 0x0A0D) break;
+        const unsigned b0 = static_cast<unsigned>(w & 0xFF);
+        const unsigned b1 = static_cast<unsigned>(w >> 8 & 0xFF);
+        const unsigned d0 = b0 - unsigned{'0'};
+        const unsigned d1 = b1 - unsigned{'0'};
+        const unsigned d2 = static_cast<unsigned>(w >> 16 & 0xFF) - unsigned{'0'};
+        if (d2 > 9) break;
+        if (b0 == ' ') {
+          if (b1 == ' ') code = static_cast<int32_t>(d2);
+          else if (d1 <= 9) code = static_cast<int32_t>(d1 * 10 + d2);
+          else break;
+        } else if (d0 <= 9 && d1 <= 9) {
+          code = static_cast<int32_t>(d0 * 100 + d1 * 10 + d2);
+        } else {
+          break;
+        }
+        known.bytes = line;
+        known.code = code;
       }
       const char* v = p + 5;
       uint64_t word;

@@ -178,8 +178,8 @@ TEST(FastReads, VertexScanLeavesWhatReadingEachVertexLeaves) {
 
 // The vertices of randomVertices written over several pages as drawings
 // write them, most code lines right-aligned in three places, some lines in
-// other shapes: left-aligned or spaced codes, spaced, long values or ones
-// with control bytes. Cut short of its end when `cut` is not 0.
+// other shapes: left-aligned, spaced or zero-led codes, spaced, long values
+// or ones with control bytes. Cut short of its end when `cut` is not 0.
 std::string shapedVertices(std::mt19937& random, size_t cut) {
   std::vector<std::string> lines;
   while (lines.size() < 30000) {
@@ -195,6 +195,7 @@ std::string shapedVertices(std::mt19937& random, size_t cut) {
     text += shape == 0   ? code
             : shape == 1 ? code + " "
             : shape == 2 ? "  " + code + " "
+            : shape == 3 ? std::string(5, '\0') + code
                          : std::string(code.size() < 3 ? 3 - code.size() : 0, ' ') + code;
     text += "\r\n";
     const std::string& value = lines[i + 1];
