@@ -65,6 +65,9 @@ struct Part final : ChunkBoundary {
     cancelled = false;
     begun = false;
     onWriter = false;
+    sliced = false;
+    sliceStarted = false;
+    paused = false;
     inUse = true;
     status = PartStatus::Reading;
     running = false;
@@ -97,7 +100,7 @@ struct Part final : ChunkBoundary {
       // those of the entities read before it are the part before's.
       c.measured = ExtentBox{};
       c.output = &sink;
-      c.*limit = endLimit;
+      c.*limit = sliced ? std::min(endLimit, key + sliceKeys) : endLimit;
       {
         std::lock_guard<std::mutex> hold(*lock);
         startState.swap(state);
@@ -105,7 +108,7 @@ struct Part final : ChunkBoundary {
         status = PartStatus::Started;
       }
       wake->notify_all();
-      if (key < endLimit) return false;
+      if (key < c.*limit) return false;
     }
     resumeKey = key;
     return true;
@@ -128,11 +131,16 @@ struct Part final : ChunkBoundary {
   std::condition_variable* wake = nullptr;
   bool begun = false;   // touched only by the thread converting the part
   bool onWriter = false;  // converted by the writing thread, into the ORV file
+  // Converted ahead by the writing thread, `sliceKeys` at a time.
+  bool sliced = false;
+  bool sliceStarted = false;
+  int64_t sliceKeys = 0;
   std::string state;      // the state being noted, before it is published
   // Under the lock:
   bool inUse = false;
   PartStatus status = PartStatus::Reading;
   bool running = false;
+  bool paused = false;  // a sliced part stopped short of its end
   int64_t startKey = -1;
   std::string startState;
   int16_t result = 0;
@@ -165,6 +173,8 @@ class PartedConversion {
   static void serveOn(void* conversion) { static_cast<PartedConversion*>(conversion)->serve(); }
   void serve();
   bool convertAhead(Part& part);
+  Part* ownPart();
+  void convertOwnSlice(Part& part);
   void convertOnWriter(Part& part);
   void keepMeasured(Part& part);
   void waitFor(Part& part);
@@ -185,6 +195,9 @@ class PartedConversion {
   std::unique_ptr<PartThread[]> workers_;
   int workerCount_ = 0;
   Part* head_ = nullptr;  // the part the writing thread converts first
+  // The part ahead the writing thread converts itself while it waits.
+  Part* own_ = nullptr;
+  bool ownMemoryShort_ = false;
   // Under signals_.lock:
   size_t maxContexts_ = 2;
   bool stopping_ = false;
@@ -255,6 +268,8 @@ bool PartedConversion::mayStartPart() const {
 }
 
 void PartedConversion::dropPart(Part& part) {
+  if (&part == own_) own_ = nullptr;
+  part.paused = false;
   part.sink.release();
   part.sink.recycle();
   part.ctx->chunkBoundary = nullptr;
@@ -291,9 +306,16 @@ void PartedConversion::serve() {
 
 bool PartedConversion::convertAhead(Part& part) {
   ConversionContext& c = *part.ctx;
-  c.output = &part.dropping;
-  c.console = &part.console;
-  c.*limit_ = part.startLimit;
+  // A sliced part goes on from where its last slice stopped.
+  const bool resume = part.sliceStarted;
+  if (resume) {
+    c.*limit_ = std::min(part.endLimit, part.resumeKey + part.sliceKeys);
+  } else {
+    c.output = &part.dropping;
+    c.console = &part.console;
+    c.*limit_ = part.startLimit;
+    part.sliceStarted = true;
+  }
   PartStatus end = PartStatus::Failed;
   int16_t result = 0;
   std::optional<FailureReport> failure;
@@ -301,7 +323,8 @@ bool PartedConversion::convertAhead(Part& part) {
   bool outOfMemory = false;
   try {
     try {
-      result = work_.convertAhead(c, part.startLimit, part.stateKey);
+      result = resume ? work_.convertOn(c, part.resumeKey)
+                      : work_.convertAhead(c, part.startLimit, part.stateKey);
       end = result == kChunkEnd ? PartStatus::AtLimit : PartStatus::Ended;
     } catch (const ConversionError& error) {
       end = PartStatus::Ended;
@@ -318,6 +341,11 @@ bool PartedConversion::convertAhead(Part& part) {
   // no use.
   if (!part.begun || part.cancelled || part.sink.gaveUp()) end = PartStatus::Failed;
   std::lock_guard<std::mutex> hold(signals_.lock);
+  if (end == PartStatus::AtLimit && part.sliced && part.resumeKey < part.endLimit) {
+    part.paused = true;
+    return true;
+  }
+  part.paused = false;
   // A part ahead without memory is not used: the part before it converts its
   // stretch. Once its bytes are next, the conversion has run out of memory.
   if (outOfMemory && !part.sink.isNext()) end = PartStatus::Failed;
@@ -351,14 +379,59 @@ void PartedConversion::moveOutput(Part& part, bool whole) {
   outputFailed(main_);
 }
 
+// The part ahead the writing thread goes on with (under the lock): its own,
+// or a new one when a part may be started; none when the work is not sliced
+// or memory is short.
+Part* PartedConversion::ownPart() {
+  if (own_ != nullptr) {
+    if (!own_->cancelled) return own_;
+    dropPart(*own_);
+  }
+  const int64_t slice = work_.sliceKeys();
+  if (slice <= 0 || ownMemoryShort_ || stopping_ || !mayStartPart()) return nullptr;
+  try {
+    Part& part = newPart(nextAhead_);
+    ++nextAhead_;
+    part.sliced = true;
+    part.sliceKeys = slice;
+    part.sink.giveUpRatherThanWait();
+    own_ = &part;
+  } catch (const std::bad_alloc&) {
+    ownMemoryShort_ = true;
+  }
+  return own_;
+}
+
+// One slice of the writing thread's own part ahead (under the lock, which it
+// lets go meanwhile). A part done, given up or failed is no longer its own.
+void PartedConversion::convertOwnSlice(Part& part) {
+  part.running = true;
+  signals_.lock.unlock();
+  const bool hadMemory = convertAhead(part);
+  signals_.lock.lock();
+  part.running = false;
+  if (!hadMemory) ownMemoryShort_ = true;
+  if (part.paused && !part.cancelled) return;
+  own_ = nullptr;
+  if (part.cancelled) dropPart(part);
+}
+
 void PartedConversion::waitFor(Part& part) {
   StopRequest request = StopRequest::None;
+  // Asked at once, then at most every kPollInterval.
+  std::chrono::steady_clock::time_point lastPoll{};
   std::unique_lock<std::mutex> hold(signals_.lock);
   while (part.running) {
-    signals_.writerWake.wait_for(hold, kPollInterval);
+    if (Part* mine = ownPart()) {
+      convertOwnSlice(*mine);
+    } else {
+      signals_.writerWake.wait_for(hold, kPollInterval);
+    }
     hold.unlock();
     moveOutput(part, false);
-    if (request == StopRequest::None) {
+    const auto now = std::chrono::steady_clock::now();
+    if (request == StopRequest::None && now - lastPoll >= kPollInterval) {
+      lastPoll = now;
       // Once asked, the part stops where a single conversion would notice
       // the request; its bytes up to there are written.
       request = stopRequested(main_);
@@ -463,6 +536,21 @@ int16_t PartedConversion::run() {
   head->begun = true;
   moveToWriter(*head);
   for (;;) {
+    if (head == own_) {
+      // The writing thread's own part ahead is next: it goes on converting
+      // it, into the file.
+      bool paused = false;
+      {
+        std::lock_guard<std::mutex> hold(signals_.lock);
+        paused = head->paused;
+        head->paused = false;
+        own_ = nullptr;
+      }
+      if (paused) {
+        moveOutput(*head, true);
+        moveToWriter(*head);
+      }
+    }
     if (head->onWriter) {
       convertOnWriter(*head);
     } else {

@@ -37,6 +37,10 @@ class PartWork {
   // entity reaching over the cut), and the part ahead is then given up
   // there rather than converted to no use.
   virtual bool mayBeginAt(const ConversionContext&) const { return true; }
+  // While it waits for the part being written, the writing thread converts
+  // a part ahead too, this many keys at a time before it looks at the part
+  // being written again; 0: it converts none.
+  virtual int64_t sliceKeys() const { return 0; }
   // Converts on from the stop at `key` (the start of the stretch for the
   // first part): until the chunk boundary stops it again or the stretch ends.
   virtual int16_t convertOn(ConversionContext& ctx, int64_t key) = 0;

@@ -43,6 +43,9 @@ class SectionParts final : public PartWork {
     return !c.entity.groupValue.is("VERTEX");
   }
 
+  // A 32nd of a part: 16 KB of input, about 0.15 ms of the writing thread.
+  int64_t sliceKeys() const override { return std::max<int64_t>(1, chunkBytes_ / 32); }
+
   int16_t convertOn(ConversionContext& c, int64_t) override { return dispatchEntities(c); }
 
  private:

@@ -73,6 +73,10 @@ bool ChunkSink::pushCurrent() {
       return false;
     }
     if (next_ || signals_.aheadBytes + current_.used <= signals_.aheadLimit) break;
+    if (neverWaits_) {
+      gaveUp_ = true;
+      return false;
+    }
     signals_.roomWake.wait(hold);
   }
   // Kept first: without room for it nothing has changed.

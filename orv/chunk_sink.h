@@ -58,6 +58,9 @@ class ChunkSink : public OutputSink {
   // a full sink waits instead of giving up. False when it has given up.
   bool makeNext();
   bool isNext() const { return next_; }
+  // The sink of a part the writing side converts itself: where it would wait
+  // for room, it gives up (only the writing side makes room).
+  void giveUpRatherThanWait() { neverWaits_ = true; }
   bool gaveUp() const { return gaveUp_; }
   // The sink is dropped or its part is next: its bytes no longer count among
   // those kept ahead.
@@ -79,6 +82,7 @@ class ChunkSink : public OutputSink {
     gaveUp_ = false;
     cancelled_ = false;
     rewriteBefore_ = false;
+    neverWaits_ = false;
   }
   // Wakes a part waiting for room, which then gives up.
   void cancel() {
@@ -120,6 +124,7 @@ class ChunkSink : public OutputSink {
   bool gaveUp_ = false;
   bool cancelled_ = false;
   bool rewriteBefore_ = false;
+  bool neverWaits_ = false;
   char rewriteByte_ = 0;
 };
 
