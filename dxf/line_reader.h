@@ -23,6 +23,17 @@ inline uint64_t lowBytes(uint64_t word) {
   return (word - kOnes * 0x21) & ~word & kHighBits;
 }
 
+// For each length below 16, the bytes of a text's first 16 that are kept.
+struct TextMasks {
+  unsigned char keep[16][16];
+  constexpr TextMasks() : keep() {
+    for (int length = 0; length < 16; ++length) {
+      for (int i = 0; i < 16; ++i) keep[length][i] = i < length ? 0xFF : 0;
+    }
+  }
+};
+inline constexpr TextMasks kTextMasks;
+
 class LineReader {
  public:
   // Positions past this end the conversion with InputTooLong.
@@ -321,8 +332,12 @@ inline int64_t LineReader::readUsualGroups(GroupText& value, int64_t limit, int6
       }
       const size_t length = stored + static_cast<size_t>(std::countr_zero(low) >> 3);
       if (v[length] != '\r' || v[length + 1] != '\n') break;
-      std::memcpy(value.bytes, v, 16);
-      value.bytes[length] = 0;
+      // The text's 16 bytes, those from its length on zero, go out in one
+      // store, which the readers of the text then take their words from
+      // (a zero stored apart would hold them up).
+      char bytes[16];
+      for (size_t i = 0; i < 16; ++i) bytes[i] = static_cast<char>(v[i] & kTextMasks.keep[length][i]);
+      std::memcpy(value.bytes, bytes, 16);
       value.length = static_cast<uint8_t>(length);
       groupStart = p;
       p = v + length + 2;
