@@ -29,6 +29,13 @@ namespace {
 // at most kAheadOutputTotal together.
 constexpr size_t kAheadOutputLimit = size_t{1} << 20;
 constexpr size_t kAheadOutputTotal = size_t{3} << 20;
+// The writing thread converts parts ahead of its own only beside this many
+// threads at most: beside few its part is a large share of the work (on 2 to
+// 4 threads the mixed drawing took a fifth less time), beside many a small
+// one, and its part, slower than theirs while the thread also writes, then
+// holds up the parts behind it (on 14 threads the 1 GB drawing took 2 to 6 %
+// longer).
+constexpr int kMostThreadsBesideOwnParts = 5;
 // How often the writing thread asks the keyboard while it waits.
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
@@ -388,7 +395,10 @@ Part* PartedConversion::ownPart() {
     dropPart(*own_);
   }
   const int64_t slice = work_.sliceKeys();
-  if (slice <= 0 || ownMemoryShort_ || stopping_ || !mayStartPart()) return nullptr;
+  if (slice <= 0 || workerCount_ > kMostThreadsBesideOwnParts || ownMemoryShort_ || stopping_ ||
+      !mayStartPart()) {
+    return nullptr;
+  }
   try {
     Part& part = newPart(nextAhead_);
     ++nextAhead_;
