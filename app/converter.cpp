@@ -250,6 +250,11 @@ ConversionOutcome convertFiles(const ConversionOptions& options, Console& consol
                        "the ORV file " + options.orvName + " is the DXF file itself", -1};
     return outcome;
   }
+  // With threads, the file written over is emptied on a thread of its own
+  // while the conversion begins (the kernel dropping the pages of a large
+  // file takes milliseconds); the run's first bytes wait for it, and so does
+  // the console. Tracing prints from the start: the file is emptied first.
+  const bool emptyAside = options.threads > 1 && !options.traceFlag;
   // The memory the conversion needs first; without it the ORV file is not
   // created.
   std::unique_ptr<FileSink> sink;
@@ -257,17 +262,13 @@ ConversionOutcome convertFiles(const ConversionOptions& options, Console& consol
   std::unique_ptr<ConversionContext> ctx;
   try {
     sink = std::make_unique<FileSink>();
-    shown = std::make_unique<ConsoleOnEmptiedFile>(console, *sink);
-    ctx = std::make_unique<ConversionContext>(source, *sink, *shown);
+    if (emptyAside) shown = std::make_unique<ConsoleOnEmptiedFile>(console, *sink);
+    ctx = std::make_unique<ConversionContext>(source, *sink,
+                                              emptyAside ? static_cast<Console&>(*shown) : console);
   } catch (const std::bad_alloc&) {
     outcome.failure = memoryFailure();
     return outcome;
   }
-  // With threads, the file written over is emptied on a thread of its own
-  // while the conversion begins (the kernel dropping the pages of a large
-  // file takes milliseconds); the run's first bytes wait for it. Tracing
-  // prints from the start: the file is emptied first.
-  const bool emptyAside = options.threads > 1 && !options.traceFlag;
   if (!(emptyAside ? sink->openToEmpty(options.orvName) : sink->create(options.orvName))) {
     outcome.failure = {ErrorCode::OutputCreateFailed, createFailure(options.orvName, errno), -1};
     return outcome;
