@@ -262,6 +262,10 @@ template <typename Take>
     if (plain) {
       int64_t codeStart = 0;
       int64_t valueStart = 0;
+      // The groups of the run come off the page: no memo entry is theirs,
+      // also while `take` is handed them.
+      ctx.lastMemoEntry = nullptr;
+      ctx.lastSharedEntry = nullptr;
       const int64_t limit = 4095 - (ctx.groupsRead & 4095);
       const int64_t n = ctx.input.readUsualGroups(value, limit, codeStart, valueStart,
                                                   [&](int16_t code, const GroupText& text)
@@ -273,8 +277,6 @@ template <typename Take>
         ctx.groupsRead += n;
         ctx.codeLinePosition = codeStart;
         ctx.valueLinePosition = valueStart;
-        ctx.lastMemoEntry = nullptr;
-        ctx.lastSharedEntry = nullptr;
         if (!more) return;
       }
     }
