@@ -141,9 +141,77 @@ bool digitRun(const char* p, const char* bufferEnd, ptrdiff_t available, int& co
   }
 }
 
+// True when the eight bytes of `w` are all digits: a byte below '0' sets
+// its high bit in the subtraction, one above '9' in the addition, and the
+// lowest byte that is not a digit has no carry or borrow from below.
+constexpr bool eightDigits(uint64_t w) {
+  return (((w + 0x4646464646464646ull) | (w - 0x3030303030303030ull)) & 0x8080808080808080ull) == 0;
+}
+
+// The value of the eight digits of `w`, the first in the lowest byte.
+constexpr uint64_t eightDigitsValue(uint64_t w) {
+  uint64_t v = w & kLowNibbles;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+}
+
+// The first `count` (1..8) bytes at `p` as the last digits of a word whose
+// other bytes are '0'.
+inline uint64_t lastDigits(const char* p, unsigned count) {
+  // The bytes that fill the word below the digits, by their count.
+  static constexpr uint64_t kFill[] = {0,
+                                       0x0030303030303030ull,
+                                       0x0000303030303030ull,
+                                       0x0000003030303030ull,
+                                       0x0000000030303030ull,
+                                       0x0000000000303030ull,
+                                       0x0000000000003030ull,
+                                       0x0000000000000030ull,
+                                       0};
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w << (8 * (8 - count)) | kFill[count];
+}
+
+// The two shapes most numbers have: up to eight digits then a point and
+// four digits, and up to eight digits alone, each after an optional sign.
+// Their value is that of the plain way (the digits as an integer, divided
+// by 10000 for the first): true with it in `value`, false for any other
+// text.
+inline bool commonShapeValue(const GroupText& text, double& value) {
+  const unsigned n = text.length;
+  const char b0 = text.bytes[0];
+  const unsigned sign = b0 == '-' || b0 == '+' ? 1 : 0;
+  if (n >= 6 && text.bytes[n - 5] == '.') {
+    const unsigned whole = n - 5 - sign;
+    if (whole - 1 >= 8) return false;
+    uint32_t fraction;
+    std::memcpy(&fraction, text.bytes + n - 4, 4);
+    const uint64_t wholeDigits = lastDigits(text.bytes + sign, whole);
+    // The four fraction digits as the upper half of a word of digits.
+    const uint64_t fractionDigits = uint64_t{fraction} << 32 | 0x30303030u;
+    if (!eightDigits(wholeDigits) || !eightDigits(fractionDigits)) return false;
+    const uint64_t mantissa = eightDigitsValue(wholeDigits) * 10000 + eightDigitsValue(fractionDigits);
+    value = static_cast<double>(static_cast<int64_t>(mantissa)) / 1e4;
+  } else {
+    const unsigned whole = n - sign;
+    if (whole - 1 >= 8) return false;
+    const uint64_t wholeDigits = lastDigits(text.bytes + sign, whole);
+    if (!eightDigits(wholeDigits)) return false;
+    value = static_cast<double>(static_cast<int64_t>(eightDigitsValue(wholeDigits)));
+  }
+  if (b0 == '-') value = -value;
+  return true;
+}
+
 }  // namespace
 
 double decimalValue(const GroupText& text) {
+  if constexpr (std::endian::native == std::endian::little) {
+    double value;
+    if (commonShapeValue(text, value)) return value;
+  }
   // The common shape: a sign, digits, a point and digits up to the end of
   // the text, each run shorter than eight digits or exactly eight, at most
   // 15 in all. Its value is that of the plain way: the digits as an integer

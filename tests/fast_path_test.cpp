@@ -15,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "dxf/byte_source.h"
@@ -301,6 +302,51 @@ TEST(FastPaths, GroupTextDecimalsAsTheirViews) {
       const double got = decimalValue(group);
       const double expected = decimalValue(group.view());
       ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << '"' << text << '"';
+    }
+  }
+}
+
+// The shapes most group numbers have (digits, a point and four digits;
+// digits alone), taken apart from the rest, give the bits std::from_chars
+// gives, and so does every text near them that must go the general way.
+TEST(FastPaths, GroupTextDecimalsAsFromChars) {
+  std::vector<std::string> texts = {
+      "0", "-0", "+0", "7", "+7", "-7", "12345678", "-12345678", "123456789", "00000012",
+      "0.0000", "-0.0000", "+0.0000", "1.2345", "-4063.1448", "1570.9559", "00001.0000",
+      "12345678.1234", "-12345678.1234", "123456789.1234", "99999999.9999", ".1234", "-.1234",
+      "1234.", "1234.5678\t", "1234\t", "12\t.3456", "12.3\t56", "1.e+12", "-5.e-10", "1.2345e3",
+      "1234.5e10", "1e5", "-1E-5", "12.3.4567", "1-2.3456", "--1.2345", "+-1.2345", "1.23456",
+      "1.234", "123456789012345", "1234567890123456", "12345678901.2345", "0.000000000000001",
+      "1234567.89012345", "9007199254740993", "4.9e-324", std::string(46, '9'),
+      "0." + std::string(44, '3'), std::string(41, '1') + ".2345"};
+  std::mt19937_64 random(11);
+  for (int n = 0; n < 100000; ++n) {
+    std::string text = random() % 3 == 0 ? "-" : random() % 8 == 0 ? "+" : "";
+    const size_t whole = random() % 11;
+    for (size_t i = 0; i < whole; ++i) text += static_cast<char>('0' + random() % 10);
+    if (random() % 4 != 0) {
+      text += '.';
+      const size_t fraction = random() % 4 == 0 ? random() % 7 : 4;
+      for (size_t i = 0; i < fraction; ++i) text += static_cast<char>('0' + random() % 10);
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    double expected = 0.0;
+    const auto [end, ec] =
+        std::from_chars(text.data() + start, text.data() + text.size(), expected);
+    // Texts from_chars does not take ("", "-", "--1", "1-2.3456" ...) are
+    // compared with the general way elsewhere.
+    if (ec != std::errc() || (start < text.size() && text[start] == '-')) continue;
+    if (negative) expected = -expected;
+    for (const char junk : {'\0', '5', '.'}) {
+      GroupText group;
+      std::memset(group.bytes, junk, sizeof group.bytes);
+      group.assign(text);
+      const double got = decimalValue(group);
+      ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(expected)) << '"' << text << '"';
     }
   }
 }
