@@ -129,46 +129,18 @@ int64_t LineReader::readLine(GroupText& text, bool lfEndsLine) {
   const char* first;
   const char* end;
   if (bytesInPage(first, end)) {
+    // A line that ends within words of plain bytes: as the whole-group read
+    // takes it.
+    bool bareLf = false;
+    if (const int64_t consumed = wordLine(first, end, text, lfEndsLine, bareLf)) {
+      if (bareLf) sawBareLf_ = true;
+      return lineEnded(consumed);
+    }
+    // Any other line in the page: byte by byte, spaces dropped.
     const char* p = first;
     size_t stored = 0;
     char previous = 0;
     bool plain = true;  // no zero byte, at most the capacity stored
-    // Eight bytes at a time while none of them is a space, a control
-    // character or a line end: such bytes are stored as they are. The word
-    // that holds the line end ends the line when the bytes before it are
-    // plain too (the bytes stored after the line's end are no part of it).
-    while (end - p >= 8 && stored + 8 <= GroupText::kCapacity) {
-      uint64_t word;
-      std::memcpy(&word, p, 8);
-      const uint64_t low = lowBytes(word);
-      std::memcpy(text.bytes + stored, p, 8);
-      if (low != 0) {
-        if constexpr (kLittleEndian) {
-          const int at = std::countr_zero(low) >> 3;
-          const char c = p[at];
-          size_t length = stored + static_cast<size_t>(at);
-          int64_t consumed = 0;
-          if (c == '\r' && end - p > at + 1 && p[at + 1] == '\n') {
-            consumed = (p - first) + at + 2;
-          } else if (c == '\n' && lfEndsLine) {
-            // A LF alone: with `lfEndsLine` it ends the line as it stands
-            // (a CR before it would have been found first).
-            sawBareLf_ = true;
-            consumed = (p - first) + at + 1;
-          }
-          if (consumed != 0) {
-            if (length > GroupText::kMaxLength) length = GroupText::kMaxLength;
-            text.bytes[length] = 0;
-            text.length = static_cast<uint8_t>(length);
-            return lineEnded(consumed);
-          }
-        }
-        break;
-      }
-      stored += 8;
-      p += 8;
-      previous = p[-1];
-    }
     while (p < end) {
       const char c = *p++;
       if (static_cast<unsigned char>(c) <= ' ') {
