@@ -1,7 +1,5 @@
 #include "entities/entity_reader.h"
 
-#include <bit>
-#include <cstring>
 #include <string>
 
 #include "app/conversion_context.h"
@@ -227,27 +225,6 @@ void resolveEntityStyle(ConversionContext& ctx) {
   if (e.color == kByLayer) e.color = e.layerColor;
   if (e.lineType == kLineTypeByBlock) e.lineType = ctx.transform.blockLineType;
   if (e.lineType == kByLayer) e.lineType = e.layerLineType;
-}
-
-// Two texts the same: for up to 15 characters in two comparisons of words
-// (each text holds 48 bytes; those past its length are masked off), else as
-// the texts' views compare.
-[[gnu::always_inline]] inline bool sameText(const GroupText& a, const GroupText& b) {
-  if (a.length != b.length) return false;
-  if constexpr (std::endian::native == std::endian::little) {
-    if (a.length < 16) {
-      uint64_t a0, a1, b0, b1;
-      std::memcpy(&a0, a.bytes, 8);
-      std::memcpy(&a1, a.bytes + 8, 8);
-      std::memcpy(&b0, b.bytes, 8);
-      std::memcpy(&b1, b.bytes + 8, 8);
-      const unsigned bits = a.length * 8u;
-      const uint64_t low = bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
-      const uint64_t high = bits <= 64 ? 0 : (uint64_t{1} << (bits - 64)) - 1;
-      return ((a0 ^ b0) & low) == 0 && ((a1 ^ b1) & high) == 0;
-    }
-  }
-  return a.view() == b.view();
 }
 
 // Reads groups into `value` and hands each to `take(code, value)` until it
