@@ -253,7 +253,9 @@ ConversionOutcome convertFiles(const ConversionOptions& options, Console& consol
   // With threads, the file written over is emptied on a thread of its own
   // while the conversion begins (the kernel dropping the pages of a large
   // file takes milliseconds); the run's first bytes wait for it, and so does
-  // the console. Tracing prints from the start: the file is emptied first.
+  // the console. A large file of the user's own is replaced by an empty one
+  // instead, and the old one let go of on that thread: nothing waits then.
+  // Tracing prints from the start: the file is emptied first.
   const bool emptyAside = options.threads > 1 && !options.traceFlag;
   // The memory the conversion needs first; without it the ORV file is not
   // created.
@@ -278,7 +280,7 @@ ConversionOutcome convertFiles(const ConversionOptions& options, Console& consol
   if (emptyAside) sink->writeOutEvery(int64_t{4} << 20);
   // Joined before the sink goes.
   PartThread emptying;
-  if (!sink->emptyingDone() && !emptying.start(&emptyFile, sink.get(), smallThreadStackBytes())) {
+  if (sink->workAside() && !emptying.start(&emptyFile, sink.get(), smallThreadStackBytes())) {
     sink->empty();
   }
 

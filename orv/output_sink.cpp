@@ -2,12 +2,21 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace tarnovex {
+
+namespace {
+
+// Below this size emptying a file written over costs less than replacing it.
+constexpr off_t kReplacedFrom = off_t{1} << 20;
+
+}  // namespace
 
 size_t MemorySink::write(const char* bytes, size_t size) {
   size_t room = limit_ > bytes_.size() ? limit_ - bytes_.size() : 0;
@@ -24,6 +33,7 @@ bool MemorySink::rewriteLast(char byte) {
 
 FileSink::~FileSink() {
   if (fd_ >= 0) close();
+  if (replacedFd_ >= 0) ::close(replacedFd_);
 }
 
 bool FileSink::create(const std::string& path) {
@@ -31,7 +41,57 @@ bool FileSink::create(const std::string& path) {
   return fd_ >= 0;
 }
 
+bool FileSink::replaceByEmptyFile(const std::string& path) {
+  // Only a file that the replacement leaves as it was in all but its bytes: a
+  // regular file (not a link to one) with no other name, the user's own,
+  // without set-id bits or extended attributes (access lists, labels), whose
+  // group the new file can take.
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 ||
+      old.st_uid != ::geteuid() || (old.st_mode & (S_ISUID | S_ISGID | S_ISVTX)) != 0 ||
+      old.st_size < kReplacedFrom) {
+    return false;
+  }
+  const int held = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (held < 0) return false;
+  struct stat opened {};
+  const ssize_t attributes = ::flistxattr(held, nullptr, 0);
+  if (::fstat(held, &opened) != 0 || opened.st_dev != old.st_dev || opened.st_ino != old.st_ino ||
+      (attributes != 0 && !(attributes < 0 && errno == ENOTSUP))) {
+    ::close(held);
+    return false;
+  }
+  // The new file is made beside the old one under a name of its own, then
+  // takes the old one's name.
+  const size_t slash = path.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  std::string made = path.substr(0, nameStart) + "." + path.substr(nameStart) + ".XXXXXX";
+  const int fd = ::mkostemp(made.data(), O_CLOEXEC);
+  if (fd < 0) {
+    ::close(held);
+    return false;
+  }
+  struct stat fresh {};
+  const bool replaced =
+      ::fchmod(fd, old.st_mode & 0777) == 0 && ::fstat(fd, &fresh) == 0 &&
+      (fresh.st_gid == old.st_gid || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) &&
+      ::rename(made.c_str(), path.c_str()) == 0;
+  if (!replaced) {
+    ::unlink(made.c_str());
+    ::close(fd);
+    ::close(held);
+    return false;
+  }
+  fd_ = fd;
+  replacedFd_ = held;
+  return true;
+}
+
 bool FileSink::openToEmpty(const std::string& path) {
+  if (replaceByEmptyFile(path)) {
+    regular_ = true;
+    return true;
+  }
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) return false;
   // Only a regular file is emptied on creation: other files (a device, a
@@ -44,6 +104,11 @@ bool FileSink::openToEmpty(const std::string& path) {
 }
 
 void FileSink::empty() noexcept {
+  if (replacedFd_ >= 0) {
+    // Its name taken, the file replaced gives its blocks back as it is closed.
+    ::close(replacedFd_);
+    replacedFd_ = -1;
+  }
   if (emptying_.load(std::memory_order_relaxed) != kEmptying) return;
   int error = 0;
   while (::ftruncate(fd_, 0) != 0) {

@@ -87,7 +87,10 @@ class NullSink : public OutputSink {
 // The file is created and emptied at once (`create`), or opened first and
 // emptied afterwards on another thread (`openToEmpty`, then `empty`): the
 // kernel drops the pages of a large file written over while the conversion
-// begins. Nothing reaches the file before it is emptied.
+// begins. Nothing reaches the file before it is emptied. A large regular file
+// of the user's own with one name is not emptied but replaced at once by a
+// new empty file under its name: the old one's blocks are given back on the
+// other thread while the conversion writes.
 class FileSink : public OutputSink {
  public:
   FileSink() { emptyBuffer(); }
@@ -96,10 +99,14 @@ class FileSink : public OutputSink {
   FileSink& operator=(const FileSink&) = delete;
 
   bool create(const std::string& path);  // false with errno set
-  // Opens the file as `create` does without emptying it: `empty` must follow.
-  // False with errno set.
+  // Opens the file as `create` does without emptying it, or replaces it by an
+  // empty one: `empty` must follow when `workAside`. False with errno set.
   bool openToEmpty(const std::string& path);
-  // Empties the file `openToEmpty` opened, once, on any one thread.
+  // Whether `empty` has work to do: the file to empty, or the file replaced
+  // to let go of.
+  bool workAside() const { return !emptyingDone() || replacedFd_ >= 0; }
+  // Empties the file `openToEmpty` opened, or lets go of the one it replaced,
+  // once, on any one thread.
   void empty() noexcept;
   // Whether the file is emptied, or could not be, by now.
   bool emptyingDone() const { return emptying_.load(std::memory_order_acquire) != kEmptying; }
@@ -137,7 +144,13 @@ class FileSink : public OutputSink {
   static constexpr int kEmptying = 1;
   static constexpr int kNotEmptied = 2;
 
+  // Replaces the regular file at `path` by a new empty one when that keeps
+  // everything the file was besides its bytes (see openToEmpty); true with
+  // fd_ the new file's and replacedFd_ the old one's.
+  bool replaceByEmptyFile(const std::string& path);
+
   int fd_ = -1;
+  int replacedFd_ = -1;  // the file replaced, held open until `empty` lets go of it
   std::atomic<int> emptying_{kEmptied};
   int emptyingErrno_ = 0;  // written before emptying_ leaves kEmptying
   bool regular_ = false;

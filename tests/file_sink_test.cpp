@@ -2,15 +2,19 @@
 // on measured extents asks: a file is emptied, a device written from its
 // start, and a pipe only while nothing has left the buffer. A file emptied on
 // another thread: nothing reaches it before, its pages are written out as it
-// grows, and one that cannot be emptied fails as creating it fails.
+// grows, and one that cannot be emptied fails as creating it fails. A large
+// file of the user's own is replaced by an empty one instead, keeping its
+// mode; one with another name, or reached through a link, is written in place.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -116,6 +120,60 @@ TEST(FileSink, AFileThatCannotBeEmptiedFailsAsCreatingIt) {
   EXPECT_EQ(pread(sealed, kept, sizeof kept, 0), 3);
   EXPECT_EQ(std::string(kept), "old");
   close(sealed);
+}
+
+// How a large file written over is opened: replaced under its name, or,
+// with a second name or through a symbolic link, emptied where it is. Either
+// way the name holds the new bytes only, the mode is the old one's, and no
+// other file is left in the folder.
+TEST(FileSink, ALargeFileWrittenOverIsReplacedOnlyWhenNothingElseReachesIt) {
+  enum class Reached { ByItsNameOnly, ByASecondName, ThroughALink };
+  for (const Reached reached : {Reached::ByItsNameOnly, Reached::ByASecondName, Reached::ThroughALink}) {
+    SCOPED_TRACE(static_cast<int>(reached));
+    ScratchDir dir;
+    dir.write("old.orv", std::string(3 << 20, 'o'));  // above the size replaced
+    ASSERT_EQ(chmod(dir.file("old.orv").c_str(), 0640), 0);
+    std::string name = "old.orv";
+    if (reached == Reached::ByASecondName) {
+      ASSERT_EQ(link(dir.file("old.orv").c_str(), dir.file("second.orv").c_str()), 0);
+    } else if (reached == Reached::ThroughALink) {
+      ASSERT_EQ(symlink("old.orv", dir.file("link.orv").c_str()), 0);
+      name = "link.orv";
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(dir.file("old.orv").c_str(), &before), 0);
+    {
+      FileSink sink;
+      ASSERT_TRUE(sink.openToEmpty(dir.file(name)));
+      EXPECT_TRUE(sink.workAside());
+      // Replaced, the new file takes bytes at once; emptied, only once emptied.
+      EXPECT_EQ(sink.emptyingDone(), reached == Reached::ByItsNameOnly);
+      std::thread emptying([&sink] { sink.empty(); });
+      ASSERT_EQ(sink.write("new", 3), 3u);
+      ASSERT_TRUE(sink.close());
+      emptying.join();
+      EXPECT_FALSE(sink.workAside());
+    }
+    EXPECT_EQ(dir.read(name), "new");
+    struct stat after {};
+    ASSERT_EQ(stat(dir.file("old.orv").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_ino == before.st_ino, reached != Reached::ByItsNameOnly);
+    if (reached == Reached::ByASecondName) {
+      EXPECT_EQ(dir.read("second.orv"), "new");
+    }
+    if (reached == Reached::ThroughALink) {
+      struct stat link {};
+      ASSERT_EQ(lstat(dir.file("link.orv").c_str(), &link), 0);
+      EXPECT_TRUE(S_ISLNK(link.st_mode));
+    }
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      (void)entry;
+      ++files;
+    }
+    EXPECT_EQ(files, reached == Reached::ByItsNameOnly ? 1 : 2);
+  }
 }
 
 }  // namespace
