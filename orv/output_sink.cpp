@@ -52,7 +52,9 @@ bool FileSink::replaceByEmptyFile(const std::string& path) {
       old.st_size < kReplacedFrom) {
     return false;
   }
-  const int held = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // Opened for writing, as creating it would open it: a file the user may not
+  // write is not replaced either.
+  const int held = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (held < 0) return false;
   struct stat opened {};
   const ssize_t attributes = ::flistxattr(held, nullptr, 0);
