@@ -51,9 +51,9 @@ class StateBytes {
   }
   void encode(const RunState& r) {
     const auto& [circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
-                 groupBudget, headerBytes, threads, chunkBytes, failure] = r;
+                 groupBudget, headerBytes, threads, chunkBytes, passOverInstances, failure] = r;
     all(circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
-        groupBudget, headerBytes, threads, chunkBytes, failure);
+        groupBudget, headerBytes, threads, chunkBytes, passOverInstances, failure);
   }
   void encode(const DrawingScale& s) {
     const auto& [areaCode, zoom, unitFactor, originX, originY] = s;

@@ -4,6 +4,7 @@
 // start from a fresh run.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/console.h"
@@ -16,6 +17,7 @@
 #include "entities/arc_tessellation.h"
 #include "entities/block_transform.h"
 #include "entities/entity_state.h"
+#include "entities/instance_summary.h"
 #include "entities/mesh_store.h"
 #include "entities/polyline_state.h"
 #include "orv/drawing_origin.h"
@@ -62,6 +64,11 @@ struct ConversionContext {
   // by every x and y they are handed instead of writing anything.
   bool measuring = false;
   ExtentBox measured;
+  // While measuring: the summaries of blocks whose instances may be passed
+  // over, and the watch over the entities of a block being summarised.
+  std::unique_ptr<InstanceSummaries, void (*)(InstanceSummaries*)> instanceSummaries{
+      nullptr, releaseInstanceSummaries};
+  BlockWatch* blockWatch = nullptr;
 
   LineReader input;
   GroupMemo groupMemo;  // groups of block instances, by position

@@ -28,6 +28,10 @@ struct RunState {
   // one after the other), and the input bytes of one part (0: the default).
   int16_t threads = 1;
   int64_t chunkBytes = 0;
+  // While measuring, instances of top-level INSERTs whose points cannot
+  // widen the measured box are passed over (entities/instance_summary.h);
+  // off only to compare the two.
+  bool passOverInstances = true;
   FailureReport failure;  // the cause of the failure that ended the run, if any
 };
 

@@ -291,13 +291,24 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker) {
   // in a mirrored plane.
   double xRead[4] = {};
   unsigned xsRead = 0;
+  // A block being summarised is shown each entity and its groups.
+  BlockWatch* const watch = ctx.blockWatch;
+  if constexpr (kModern) {
+    if (watch != nullptr) watch->begin(type, e.groupValue.view());
+  }
   for (;;) {
     // (-M passes over comments, group 999, wherever they stand.)
     const int16_t code = modern ? readGroupInline(ctx, value) : readOneGroup(ctx, value);
     e.groupCode = code;
     if (code == 0) break;
+    if constexpr (kModern) {
+      if (watch != nullptr) watch->group(code);
+    }
     if (taker != nullptr && taker->take(ctx, code, value)) continue;
     if (!takeEntityGroup(ctx, code, value, type, xRead, xsRead, modern)) result = -1;
+  }
+  if constexpr (kModern) {
+    if (watch != nullptr) watch->end();
   }
   if (modern) {
     heightFromZ(e, type);

@@ -7,6 +7,7 @@
 #include "entities/block_transform.h"
 #include "entities/entity_reader.h"
 #include "entities/instance_parts.h"
+#include "entities/instance_summary.h"
 #include "entities/tilted_insert.h"
 
 namespace tarnovex {
@@ -115,6 +116,14 @@ int16_t expandInstancesFrom(ConversionContext& ctx, const InstanceArray& array, 
       // ESC is noticed at every instance, also when its block header fails
       // and no entity of it is read.
       checkUserAbort(ctx);
+      // While measuring, an instance that cannot widen the box is passed
+      // over; the first of its block may be summarised from its expansion.
+      InstanceProbe probe(ctx, array.blockPosition);
+      if (probe.passedOver()) {
+        t.offsetY = sum(t.offsetY, array.rowStep);
+        if (array.turned) t.offsetX = sum(t.offsetX, array.rowStepX);
+        continue;
+      }
       seekInput(ctx, array.blockPosition);
       e.pointX[0] = 0.0f;
       e.pointY[0] = 0.0f;
@@ -128,6 +137,7 @@ int16_t expandInstancesFrom(ConversionContext& ctx, const InstanceArray& array, 
       t.baseZ = e.elevation;
       // A structure fault ends this instance; the next one reads the block anew.
       dispatchEntities(ctx);
+      probe.finish();
       t.offsetY = sum(t.offsetY, array.rowStep);
       if (array.turned) t.offsetX = sum(t.offsetX, array.rowStepX);
     }

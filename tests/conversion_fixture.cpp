@@ -39,6 +39,7 @@ ConvertedText convertText(const std::string& dxf, const RunSetup& setup) {
   ctx->run.groupBudget = setup.groupBudget;
   ctx->run.threads = setup.threads;
   ctx->run.chunkBytes = setup.chunkBytes;
+  ctx->run.passOverInstances = setup.passOverInstances;
   ConvertedText result;
   result.outcome = convert(*ctx, setup.settings);
   result.errorCode = ctx->run.errorCode;
