@@ -308,7 +308,7 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker) {
     if (!takeEntityGroup(ctx, code, value, type, xRead, xsRead, modern)) result = -1;
   }
   if constexpr (kModern) {
-    if (watch != nullptr) watch->end();
+    if (watch != nullptr) watch->end(e);
   }
   if (modern) {
     heightFromZ(e, type);

@@ -31,86 +31,208 @@ constexpr uint32_t kFourPoints = kTwoPoints | bitOf(12) | bitOf(22) | bitOf(13) 
 constexpr uint32_t kCircle = kFirstPoint | bitOf(40);
 constexpr uint32_t kArc = kCircle | bitOf(50) | bitOf(51);
 
-// The values of the entity state one by one, each array element on its own:
-// `f(index, a, b, ...)` with the same value of every state. Taken apart with
-// a structured binding, so a field added to EntityState does not compile
-// until it is named here.
+// The carried values of the entity state and the polyline state one by one,
+// each array element and each value of a segment slot on its own. Taken
+// apart with structured bindings, so a field added to one of the records
+// does not compile until it is named here.
+struct Carried {
+  EntityState entity;
+  PolylineState polyline;
+};
+
 template <typename S>
-auto fieldsOf(S& e) {
-  auto& [groupCode, groupValue, name, lineType, pointX, pointY, elevation, thickness, radius,
-         endWidth, bulge, insertScaleX, insertScaleY, insertScaleZ, startAngle, endAngle, flags,
-         columnSpacing, rowSpacing, columnCount, rowCount, color, layerColor, layerLineType,
-         extrusionX, extrusionY, extrusionZ, paperSpace, ellipseRatio, ellipseStart, ellipseEnd,
-         constantWidth, polylineMirrored, pointZ, hasElevation, faceVertices] = e;
-  return std::tie(groupCode, groupValue, name, lineType, pointX, pointY, elevation, thickness,
-                  radius, endWidth, bulge, insertScaleX, insertScaleY, insertScaleZ, startAngle,
-                  endAngle, flags, columnSpacing, rowSpacing, columnCount, rowCount, color,
-                  layerColor, layerLineType, extrusionX, extrusionY, extrusionZ, paperSpace,
-                  ellipseRatio, ellipseStart, ellipseEnd, constantWidth, polylineMirrored, pointZ,
-                  hasElevation, faceVertices);
+constexpr auto fieldsOf(S& c) {
+  using T = std::remove_cv_t<S>;
+  if constexpr (std::is_same_v<T, Carried>) {
+    auto& [entity, polyline] = c;
+    return std::tie(entity, polyline);
+  } else if constexpr (std::is_same_v<T, EntityState>) {
+    auto& [groupCode, groupValue, name, lineType, pointX, pointY, elevation, thickness, radius,
+           endWidth, bulge, insertScaleX, insertScaleY, insertScaleZ, startAngle, endAngle, flags,
+           columnSpacing, rowSpacing, columnCount, rowCount, color, layerColor, layerLineType,
+           extrusionX, extrusionY, extrusionZ, paperSpace, ellipseRatio, ellipseStart, ellipseEnd,
+           constantWidth, polylineMirrored, pointZ, hasElevation, faceVertices] = c;
+    return std::tie(groupCode, groupValue, name, lineType, pointX, pointY, elevation, thickness,
+                    radius, endWidth, bulge, insertScaleX, insertScaleY, insertScaleZ, startAngle,
+                    endAngle, flags, columnSpacing, rowSpacing, columnCount, rowCount, color,
+                    layerColor, layerLineType, extrusionX, extrusionY, extrusionZ, paperSpace,
+                    ellipseRatio, ellipseStart, ellipseEnd, constantWidth, polylineMirrored, pointZ,
+                    hasElevation, faceVertices);
+  } else if constexpr (std::is_same_v<T, PolylineState>) {
+    auto& [polylineFlags, previousKind, currentKind, defaultStartWidth, defaultEndWidth, previous,
+           current, lineType, color, elevation, thickness, arcFollowsArc, closing] = c;
+    return std::tie(polylineFlags, previousKind, currentKind, defaultStartWidth, defaultEndWidth,
+                    previous, current, lineType, color, elevation, thickness, arcFollowsArc,
+                    closing);
+  } else {
+    static_assert(std::is_same_v<T, SegmentSlot>);
+    auto& [x, y, cornerX, cornerY, width, bulge, centerX, centerY, radius] = c;
+    return std::tie(x, y, cornerX, cornerY, width, bulge, centerX, centerY, radius);
+  }
 }
 
-template <typename F>
-struct EachValue {
-  F& f;
-  int index = 0;
-  template <typename T, typename... U>
-  void operator()(T& a, U&... rest) {
-    if constexpr (std::is_array_v<std::remove_cv_t<T>>) {
-      for (size_t i = 0; i < std::extent_v<std::remove_cv_t<T>>; ++i) (*this)(a[i], rest[i]...);
+template <typename T>
+constexpr bool kRecord = std::is_same_v<T, Carried> || std::is_same_v<T, EntityState> ||
+                         std::is_same_v<T, PolylineState> || std::is_same_v<T, SegmentSlot>;
+
+// One value by its bytes, with what type it is of.
+struct Value {
+  enum class Type : uint8_t { Text, Flag, Number } type = Type::Number;
+  uint8_t size = 0;
+  unsigned char bytes[sizeof(GroupText)] = {};
+};
+
+// The number of values of a record.
+struct ValueCounter {
+  int n = 0;
+  template <typename T>
+  constexpr void operator()(const T& v) {
+    if constexpr (std::is_array_v<T>) {
+      for (const auto& item : v) (*this)(item);
+    } else if constexpr (kRecord<T>) {
+      std::apply([this](const auto&... f) { ((*this)(f), ...); }, fieldsOf(v));
     } else {
-      f(index++, a, rest...);
+      ++n;
     }
   }
 };
 
-template <size_t I, typename Each, typename... T>
-void valueAt(Each& each, T&... tuples) {
-  each(std::get<I>(tuples)...);
+template <typename T>
+constexpr int valuesOf() {
+  const T record{};
+  ValueCounter c;
+  c(record);
+  return c.n;
 }
 
-template <typename F, typename... S>
-void forEachValue(F&& f, S&... states) {
-  EachValue<std::remove_reference_t<F>> each{f};
-  auto tuples = std::make_tuple(fieldsOf(states)...);
-  constexpr size_t n = std::tuple_size_v<decltype(fieldsOf(std::declval<EntityState&>()))>;
-  std::apply(
-      [&](auto&... t) {
-        [&]<size_t... I>(std::index_sequence<I...>) {
-          (valueAt<I>(each, t...), ...);
-        }(std::make_index_sequence<n>{});
-      },
-      tuples);
+constexpr int kValueCount = valuesOf<EntityState>() + valuesOf<PolylineState>();
+
+using Values = Value[kValueCount];
+
+class Flattener {
+ public:
+  explicit Flattener(Value* out) : out_(out) {}
+  template <typename T>
+  void operator()(const T& v) {
+    if constexpr (std::is_array_v<T>) {
+      for (const auto& item : v) (*this)(item);
+    } else if constexpr (kRecord<T>) {
+      std::apply([this](const auto&... f) { ((*this)(f), ...); }, fieldsOf(v));
+    } else {
+      static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(GroupText));
+      if (index_ < kValueCount) {
+        Value& out = out_[index_];
+        out.type = std::is_same_v<T, GroupText> ? Value::Type::Text
+                   : std::is_same_v<T, bool>    ? Value::Type::Flag
+                                                : Value::Type::Number;
+        out.size = sizeof(T);
+        std::memcpy(out.bytes, &v, sizeof(T));
+      }
+      ++index_;
+    }
+  }
+  int count() const { return index_; }
+
+ private:
+  Value* out_;
+  int index_ = 0;
+};
+
+class Unflattener {
+ public:
+  explicit Unflattener(const Value* in) : in_(in) {}
+  template <typename T>
+  void operator()(T& v) {
+    if constexpr (std::is_array_v<T>) {
+      for (auto& item : v) (*this)(item);
+    } else if constexpr (kRecord<T>) {
+      std::apply([this](auto&... f) { ((*this)(f), ...); }, fieldsOf(v));
+    } else {
+      if (index_ < kValueCount) {
+        T value;
+        std::memcpy(&value, in_[index_].bytes, sizeof(T));
+        v = value;
+      }
+      ++index_;
+    }
+  }
+
+ private:
+  const Value* in_;
+  int index_ = 0;
+};
+
+// The values of the carried records; false when there are not kValueCount.
+bool flatten(const EntityState& e, const PolylineState& p, Value* out) {
+  Flattener f(out);
+  f(e);
+  f(p);
+  return f.count() == kValueCount;
+}
+
+void unflatten(const Value* in, EntityState& e, PolylineState& p) {
+  Unflattener u(in);
+  u(e);
+  u(p);
 }
 
 // Two values the same: numbers by their bits, texts as a reader sees them.
+bool same(const Value& a, const Value& b) {
+  if (a.type != b.type || a.size != b.size) return false;
+  if (a.type == Value::Type::Text) {
+    GroupText x, y;
+    std::memcpy(&x, a.bytes, sizeof x);
+    std::memcpy(&y, b.bytes, sizeof y);
+    return x.view() == y.view();
+  }
+  return std::memcmp(a.bytes, b.bytes, a.size) == 0;
+}
+
 template <typename T>
 bool same(const T& a, const T& b) {
-  if constexpr (std::is_same_v<T, GroupText>) {
-    return a.view() == b.view();
-  } else {
-    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-  }
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// A value other than `v`, of its type.
-template <typename T>
-T otherThan(const T& v) {
-  if constexpr (std::is_same_v<T, GroupText>) {
-    GroupText t;
-    t.assign("\x01#");
-    if (same(t, v)) t.assign("\x01%");
-    return t;
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return !v;
-  } else {
-    const T first = static_cast<T>(-31111);
-    return same(first, v) ? static_cast<T>(-31112) : first;
+// A value of v's type unlike v and unlike the poisons of every other value:
+// a number below any the drawing's kinds hold here, a text of one control
+// character, the other truth value.
+Value poisonFor(const Value& v, int index) {
+  Value p = v;
+  if (v.type == Value::Type::Flag) {
+    p.bytes[0] = v.bytes[0] != 0 ? 0 : 1;
+    return p;
   }
+  for (const int base : {-20000, -25000}) {
+    const double n = base - index;
+    Value c = v;
+    if (v.type == Value::Type::Text) {
+      GroupText t;
+      const char text[3] = {'\x01', static_cast<char>(base == -20000 ? 'a' : 'b'),
+                            static_cast<char>(' ' + 1 + index)};
+      t.assign(std::string_view(text, 3));
+      std::memcpy(c.bytes, &t, sizeof t);
+    } else if (v.size == sizeof(double)) {
+      std::memcpy(c.bytes, &n, sizeof n);
+    } else if (v.size == sizeof(float)) {
+      const float f = static_cast<float>(n);
+      std::memcpy(c.bytes, &f, sizeof f);
+    } else {
+      const int16_t i = static_cast<int16_t>(n);
+      std::memcpy(c.bytes, &i, sizeof i);
+    }
+    if (!same(c, v)) return c;
+  }
+  return p;
 }
 
-constexpr int kValueCount = 48;
+// The drawing's kinds read one carried value before they set it: a wide
+// arc's join with the arc before it, set and cleared within one polyline.
+// It is not poisoned, and an instance is passed over only when it holds
+// what the summary's did.
+// (Its place: the entity state's values, then the polyline state's five
+// before its slots, the two slots, and the four after them.)
+constexpr int kArcFollowsArc = valuesOf<EntityState>() + 5 + 2 * valuesOf<SegmentSlot>() + 4;
+
 constexpr int kSlots = 256;
 
 struct Summary {
@@ -120,8 +242,13 @@ struct Summary {
   int16_t style[4] = {};
   bool hasPoints = false;
   float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
-  uint64_t sets = 0;  // bit i: the block sets value i (to exit's)
+  // Of each carried value: set by the block (to exit's), handed on, or the
+  // value the instance began with at another place.
+  int8_t plan[kValueCount] = {};
+  bool copies = false;  // some value is another one's from the start
+  int16_t arcFollowsArc = 0;
   EntityState exit;
+  PolylineState exitPolyline;
   float baseX = 0.0f, baseY = 0.0f, baseZ = 0.0f;
   int64_t inputPosition = 0;
   int64_t codeLinePosition = 0;
@@ -137,10 +264,13 @@ struct InstanceSummaries {
   // block was measured from, and what that left.
   Summary made;
   Summary* slot = nullptr;
-  EntityState entry;
-  EntityState poisoned;
-  EntityState left;
+  Values entry;
+  Values poisoned;
+  Values left;
 };
+
+constexpr int8_t kSet = -1;
+constexpr int8_t kHandedOn = -2;
 
 void releaseInstanceSummaries(InstanceSummaries* summaries) { delete summaries; }
 
@@ -154,6 +284,9 @@ void BlockWatch::begin(EntityType type, std::string_view name) {
     case EntityType::Arc: kind_ = Kind::Arc; break;
     case EntityType::Solid: kind_ = Kind::Solid; break;
     case EntityType::Point: kind_ = Kind::Point; break;
+    case EntityType::Polyline: kind_ = Kind::Polyline; polylines_ = true; break;
+    // A vertex lies in the plane of the polyline header before it.
+    case EntityType::Vertex: kind_ = Kind::Vertex; qualifies_ = qualifies_ && polylines_; break;
     case EntityType::Other:
       // What the dispatcher converts by name besides the kinds above.
       kind_ = Kind::ReadOnly;
@@ -173,9 +306,12 @@ void BlockWatch::group(int16_t code) {
   if (code == 210 || code == 220 || code == 230) qualifies_ = false;
 }
 
-void BlockWatch::end() {
+void BlockWatch::end(const EntityState& e) {
   uint32_t needed = 0;
   switch (kind_) {
+    // A 3D polyline or a mesh lies in space.
+    case Kind::Polyline: qualifies_ = qualifies_ && (e.flags & (8 | 16 | 64)) == 0; break;
+    case Kind::Vertex: needed = kFirstPoint; break;
     case Kind::Line: needed = kTwoPoints; break;
     case Kind::Circle: needed = kCircle; break;
     case Kind::Arc: needed = kArc; break;
@@ -234,13 +370,44 @@ bool sameKey(const Summary& s, int32_t position, const int16_t style[4]) {
          std::memcmp(s.style, style, sizeof s.style) == 0;
 }
 
+// Sets the carried values as the summary's plan says; `entry` holds the
+// values the instance began with when some are copied.
+class Patcher {
+ public:
+  Patcher(const Summary& s, const Value* entry) : s_(s), entry_(entry) {}
+  template <typename T>
+  void operator()(T& v, const T& exit) {
+    if constexpr (std::is_array_v<T>) {
+      for (size_t i = 0; i < std::extent_v<T>; ++i) (*this)(v[i], exit[i]);
+    } else if constexpr (kRecord<T>) {
+      std::apply([&](auto&... to) {
+        std::apply([&](const auto&... from) { ((*this)(to, from), ...); }, fieldsOf(exit));
+      }, fieldsOf(v));
+    } else {
+      const int8_t plan = index_ < kValueCount ? s_.plan[index_] : kHandedOn;
+      if (plan == kSet) v = exit;
+      else if (plan >= 0) {
+        T value;
+        std::memcpy(&value, entry_[plan].bytes, sizeof(T));
+        v = value;
+      }
+      ++index_;
+    }
+  }
+
+ private:
+  const Summary& s_;
+  const Value* entry_;
+  int index_ = 0;
+};
+
 // The instance passed over: the context as the expansion leaves it.
 void applySummary(ConversionContext& ctx, const Summary& s) {
-  forEachValue(
-      [&](int i, auto& value, const auto& exit) {
-        if ((s.sets >> i & 1u) != 0) value = exit;
-      },
-      ctx.entity, s.exit);
+  Values entry;
+  if (s.copies) flatten(ctx.entity, ctx.polyline, entry);
+  Patcher patch(s, entry);
+  patch(ctx.entity, s.exit);
+  patch(ctx.polyline, s.exitPolyline);
   InsertTransform& t = ctx.transform;
   t.baseX = s.baseX;
   t.baseY = s.baseY;
@@ -312,10 +479,12 @@ bool readInstance(ConversionContext& ctx, int32_t blockPosition) {
 // state (each value other than the instance's) into `made`; the context is
 // left as it was. False when the block does not qualify.
 bool measureBlock(ConversionContext& ctx, InstanceSummaries& s, int32_t blockPosition) {
+  if (!flatten(ctx.entity, ctx.polyline, s.entry)) return false;
+  for (int i = 0; i < kValueCount; ++i) {
+    s.poisoned[i] = i == kArcFollowsArc ? s.entry[i] : poisonFor(s.entry[i], i);
+  }
   const SavedRun saved(ctx);
-  s.entry = ctx.entity;
-  forEachValue([](int, auto& p, const auto& e) { p = otherThan(e); }, s.poisoned, s.entry);
-  ctx.entity = s.poisoned;
+  unflatten(s.poisoned, ctx.entity, ctx.polyline);
   InsertTransform& t = ctx.transform;
   t.offsetX = t.offsetY = t.offsetZ = 0.0f;
   t.scaleX = t.scaleY = t.scaleZ = 1.0f;
@@ -354,7 +523,8 @@ bool measureBlock(ConversionContext& ctx, InstanceSummaries& s, int32_t blockPos
   m.codeLinePosition = ctx.codeLinePosition;
   m.valueLinePosition = ctx.valueLinePosition;
   m.groups = ctx.groupsRead - saved.groupsRead;
-  s.left = ctx.entity;
+  flatten(ctx.entity, ctx.polyline, s.left);
+  m.arcFollowsArc = saved.polyline.arcFollowsArc;
   saved.restore(ctx);
   return fit;
 }
@@ -375,6 +545,7 @@ InstanceProbe::InstanceProbe(ConversionContext& ctx, int32_t blockPosition) : ct
   }
   if (sameKey(slot, blockPosition, style)) {
     if (slot.state == Summary::State::Ready &&
+        same(slot.arcFollowsArc, ctx.polyline.arcFollowsArc) &&
         (!slot.hasPoints ||
          carriedInside(t, slot.minX, slot.minY, slot.maxX, slot.maxY, ctx.measured))) {
       applySummary(ctx, slot);
@@ -404,21 +575,35 @@ void InstanceProbe::finish() {
              m.codeLinePosition == ctx.codeLinePosition &&
              m.valueLinePosition == ctx.valueLinePosition;
   // Each value the same after both readings is the block's own; one that
-  // is what each reading began with is handed on; any other depends on
-  // what the block found, and the block does not qualify.
-  uint64_t sets = 0;
-  int values = 0;
-  forEachValue(
-      [&](int i, const auto& left, const auto& expanded, const auto& poisoned, const auto& entry) {
-        ++values;
-        if (same(left, expanded)) {
-          sets |= uint64_t{1} << i;
-        } else if (!same(left, poisoned) || !same(expanded, entry)) {
-          fit = false;
-        }
-      },
-      s.left, ctx.entity, s.poisoned, s.entry);
-  if (values != kValueCount) fit = false;
+  // is, after each reading, what one value began with (the same or another)
+  // is handed on; any other depends on what the block found, and the block
+  // does not qualify.
+  Values expanded;
+  if (!flatten(ctx.entity, ctx.polyline, expanded)) fit = false;
+  bool copies = false;
+  for (int i = 0; fit && i < kValueCount; ++i) {
+    const Value& left = s.left[i];
+    if (same(left, expanded[i])) {
+      m.plan[i] = kSet;
+      continue;
+    }
+    int from = -1;
+    for (int j = 0; j < kValueCount; ++j) {
+      if (same(left, s.poisoned[j]) && (j == i || left.type != Value::Type::Flag)) {
+        from = j;
+        break;
+      }
+    }
+    if (from < 0 || !same(expanded[i], s.entry[from])) {
+      fit = false;
+    } else if (from == i) {
+      m.plan[i] = kHandedOn;
+    } else {
+      m.plan[i] = static_cast<int8_t>(from);
+      copies = true;
+    }
+  }
+  m.copies = copies;
   Summary& slot = *s.slot;
   if (!fit) return;
   const int32_t position = slot.blockPosition;
@@ -428,8 +613,8 @@ void InstanceProbe::finish() {
   slot.state = Summary::State::Ready;
   slot.blockPosition = position;
   std::memcpy(slot.style, style, sizeof style);
-  slot.sets = sets;
   slot.exit = ctx.entity;
+  slot.exitPolyline = ctx.polyline;
 }
 
 }  // namespace tarnovex

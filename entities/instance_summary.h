@@ -7,13 +7,15 @@
 // each value of the entity state, whether the block sets it (to what) or
 // hands on what it found. A block qualifies only when each of its entities
 // draws from its own groups alone: LINE, CIRCLE, ARC and SOLID with all their
-// points, POINT, and the entities that are only read (TEXT and the like), in
-// the drawing's plane, without a failure and without heights.
+// points, POINT, 2D POLYLINE with VERTEX entities of their points, and the
+// entities that are only read (TEXT, SEQEND and the like), in the drawing's
+// plane, without a failure and without heights.
 
 #include <cstdint>
 #include <string_view>
 
 #include "entities/entity_state.h"
+#include "entities/polyline_state.h"
 #include "entities/plane_mirror.h"
 
 namespace tarnovex {
@@ -28,14 +30,15 @@ class BlockWatch {
  public:
   void begin(EntityType type, std::string_view name);
   void group(int16_t code);
-  void end();
+  void end(const EntityState& e);
   bool qualifies() const { return qualifies_; }
 
  private:
-  enum class Kind { Header, Line, Circle, Arc, Solid, Point, ReadOnly };
+  enum class Kind { Header, Line, Circle, Arc, Solid, Point, Polyline, Vertex, ReadOnly };
   Kind kind_ = Kind::Header;
   uint32_t seen_ = 0;  // bit per point, radius and angle group: see bitOf
   int entities_ = 0;
+  bool polylines_ = false;  // a POLYLINE header was read
   bool qualifies_ = true;
 };
 

@@ -30,6 +30,19 @@ Groups circle(const std::string& x, const std::string& y, const std::string& r) 
   return modernEntity("CIRCLE", "0", "AcDbCircle", {"10", x, "20", y, "30", "0.0", "40", r});
 }
 
+Groups vertex(const std::string& x, const std::string& y, const Groups& more) {
+  return modernEntity("VERTEX", "0", "AcDbVertex", joined({{"100", "AcDb2dVertex", "10", x, "20", y}, more}));
+}
+
+Groups polyline(const std::string& flags, const Groups& more, std::initializer_list<Groups> vertices) {
+  Groups all = modernEntity("POLYLINE", "0", "AcDb2dPolyline",
+                            joined({{"66", "1", "10", "0.0", "20", "0.0", "30", "0.0", "70", flags}, more}));
+  for (const Groups& v : vertices) all.insert(all.end(), v.begin(), v.end());
+  const Groups end = modernEntity("SEQEND", "0", "AcDbEntity", {});
+  all.insert(all.end(), end.begin(), end.end());
+  return all;
+}
+
 // The blocks: plain geometry, a POINT, a sloped line, a nested block, a
 // SOLID of three corners (its fourth is the one the state holds), a CIRCLE
 // without a radius, an entity on an unknown layer, a block reaching -0, a
@@ -61,6 +74,18 @@ Groups blocks() {
                                    modernEntity("LINE", "NOWHERE", "AcDbLine",
                                                 {"10", "0.0", "20", "0.0", "11", "9.0", "21", "9.0"})})),
        modernBlock("ZERO", line("-0.0", "-0.0", "1.0", "1.0")),
+       // A closed wide polyline with bulges, an open one, one whose vertex
+       // takes its point from the state, and a 3D polyline.
+       modernBlock("PATH",
+                   joined({polyline("1", {"40", "0.5", "41", "0.5"},
+                                    {vertex("0.0", "0.0", {"42", "0.4"}), vertex("4.0", "0.0", {}),
+                                     vertex("4.0", "3.0", {"42", "-1.0"}), vertex("0.0", "3.0", {})}),
+                           polyline("0", {}, {vertex("1.0", "1.0", {}), vertex("2.0", "1.5", {"42", "0.3"}),
+                                              vertex("3.0", "1.0", {"42", "0.3"}), vertex("3.5", "2.0", {})})})),
+       modernBlock("LOOSE", polyline("0", {}, {vertex("1.0", "1.0", {}),
+                                               modernEntity("VERTEX", "0", "AcDbVertex", {"20", "2.0"})})),
+       modernBlock("SPACE", polyline("8", {}, {vertex("1.0", "1.0", {"30", "2.0"}),
+                                               vertex("2.0", "1.0", {"30", "5.0"})})),
        // A spline of degree 3 with two control points stops the conversion.
        modernBlock("BAD", joined({line("0.0", "0.0", "1.0", "1.0"),
                                   modernEntity("SPLINE", "0", "AcDbSpline",
@@ -136,6 +161,13 @@ TEST(InstanceSummary, PassingOverMeasuresAndConvertsAsExpanding) {
                                      modernInsert("DOT", "20.0", "10.0", {"43", "2.0"}),
                                      modernInsert("SLOPE", "10.0", "10.0", {}),
                                      modernInsert("SLOPE", "20.0", "20.0", {"43", "3.0"})})},
+      {"polylines", joined({modernInsert("PATH", "10.0", "10.0", {}),
+                            modernInsert("PATH", "20.0", "20.0", {"50", "45"}),
+                            modernInsert("PATH", "-20.0", "20.0", {"70", "3", "71", "2", "44", "9.0", "45", "9.0"}),
+                            modernInsert("LOOSE", "10.0", "10.0", {}),
+                            modernInsert("LOOSE", "20.0", "20.0", {}),
+                            modernInsert("SPACE", "10.0", "10.0", {}),
+                            modernInsert("SPACE", "20.0", "20.0", {})})},
       {"nested", joined({modernInsert("OUTER", "10.0", "10.0", {}),
                          modernInsert("OUTER", "20.0", "20.0", {})})},
       {"handed-on values", joined({modernInsert("CORNER", "10.0", "10.0", {}),
