@@ -264,6 +264,9 @@ struct InstanceSummaries {
   // block was measured from, and what that left.
   Summary made;
   Summary* slot = nullptr;
+  // A summary is being made: an INSERT inside the block being read is
+  // expanded as it comes.
+  bool busy = false;
   Values entry;
   Values poisoned;
   Values left;
@@ -355,7 +358,7 @@ namespace {
 bool mayPassOver(const ConversionContext& ctx) {
   const InsertTransform& t = ctx.transform;
   return ctx.measuring && ctx.run.modern && ctx.run.passOverInstances && !ctx.run.traceFlag &&
-         ctx.run.groupBudget <= 0 && ctx.nesting.depth == 1 && !t.spatial && t.insideBlock == 1 &&
+         ctx.run.groupBudget <= 0 && ctx.nesting.depth >= 1 && !t.spatial && t.insideBlock == 1 &&
          ctx.run.errorCode == ErrorCode::None;
 }
 
@@ -493,17 +496,21 @@ bool measureBlock(ConversionContext& ctx, InstanceSummaries& s, int32_t blockPos
   // No height is taken while this stays below 0.
   ctx.measured.maxHeight = -1.0f;
   BlockWatch watch;
+  BlockWatch* const outer = ctx.blockWatch;
   ctx.blockWatch = &watch;
   bool read = false;
   try {
     read = readInstance(ctx, blockPosition);
   } catch (const ConversionError& error) {
-    ctx.blockWatch = nullptr;
+    ctx.blockWatch = outer;
     saved.restore(ctx);
-    if (error.report().code == ErrorCode::UserAbort) throw;
+    if (error.report().code == ErrorCode::UserAbort) {
+      s.busy = false;
+      throw;
+    }
     return false;
   }
-  ctx.blockWatch = nullptr;
+  ctx.blockWatch = outer;
   const ExtentBox box = ctx.measured;
   Summary& m = s.made;
   bool fit = read && watch.qualifies() && ctx.run.errorCode == ErrorCode::None &&
@@ -538,6 +545,7 @@ InstanceProbe::InstanceProbe(ConversionContext& ctx, int32_t blockPosition) : ct
                             t.insertLayerLineType};
   if (!ctx.instanceSummaries) ctx.instanceSummaries.reset(new InstanceSummaries);
   InstanceSummaries& s = *ctx.instanceSummaries;
+  if (s.busy) return;
   Summary& slot = slotFor(s, blockPosition, style);
   if (slot.state != Summary::State::Empty && !sameKey(slot, blockPosition, style)) {
     // Taken by another block or style: the first keeps it.
@@ -556,9 +564,17 @@ InstanceProbe::InstanceProbe(ConversionContext& ctx, int32_t blockPosition) : ct
   slot.state = Summary::State::Unfit;
   slot.blockPosition = blockPosition;
   std::memcpy(slot.style, style, sizeof slot.style);
-  if (!measureBlock(ctx, s, blockPosition)) return;
+  s.busy = true;
+  if (!measureBlock(ctx, s, blockPosition)) {
+    s.busy = false;
+    return;
+  }
   s.slot = &slot;
   pending_ = true;
+}
+
+InstanceProbe::~InstanceProbe() {
+  if (pending_) ctx_.instanceSummaries->busy = false;
 }
 
 void InstanceProbe::finish() {
@@ -566,6 +582,7 @@ void InstanceProbe::finish() {
   pending_ = false;
   ConversionContext& ctx = ctx_;
   InstanceSummaries& s = *ctx.instanceSummaries;
+  s.busy = false;
   Summary& m = s.made;
   const InsertTransform& t = ctx.transform;
   // The expansion read what the measure read, and ended where it ended.
@@ -587,12 +604,10 @@ void InstanceProbe::finish() {
       m.plan[i] = kSet;
       continue;
     }
-    int from = -1;
-    for (int j = 0; j < kValueCount; ++j) {
-      if (same(left, s.poisoned[j]) && (j == i || left.type != Value::Type::Flag)) {
-        from = j;
-        break;
-      }
+    // Its own first: most values the block leaves alone.
+    int from = same(left, s.poisoned[i]) ? i : -1;
+    for (int j = 0; from < 0 && left.type != Value::Type::Flag && j < kValueCount; ++j) {
+      if (same(left, s.poisoned[j])) from = j;
     }
     if (from < 0 || !same(expanded[i], s.entry[from])) {
       fit = false;

@@ -1,6 +1,7 @@
 #pragma once
-// While a drawing is measured, an instance of a top-level INSERT whose points
-// cannot widen the measured box is passed over instead of expanded. What the
+// While a drawing is measured, an instance of an INSERT (at any level, under
+// its own transform) whose points cannot widen the measured box is passed
+// over instead of expanded. What the
 // block's entities would leave behind comes from a summary of the block: the
 // box of the points its entities hand to the writers before the block
 // transform (the block measured once under the identity transform), and, of
@@ -50,13 +51,15 @@ class BlockWatch {
 bool carriedInside(const InsertTransform& t, float minX, float minY, float maxX, float maxY,
                    const ExtentBox& box);
 
-// One instance of a top-level INSERT while measuring, before its block is
-// read: it is passed over (passedOver: the context stands as the expansion
+// One instance of an INSERT while measuring, before its block is read: it is passed over (passedOver: the context stands as the expansion
 // would leave it, apart from the points not taken), or it is expanded, and
 // the block may be summarised from this expansion (finish, after it).
 class InstanceProbe {
  public:
   InstanceProbe(ConversionContext& ctx, int32_t blockPosition);
+  ~InstanceProbe();
+  InstanceProbe(const InstanceProbe&) = delete;
+  InstanceProbe& operator=(const InstanceProbe&) = delete;
   bool passedOver() const { return passedOver_; }
   // After the instance was expanded: completes a summary begun here.
   void finish();
