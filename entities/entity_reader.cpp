@@ -291,24 +291,13 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker) {
   // in a mirrored plane.
   double xRead[4] = {};
   unsigned xsRead = 0;
-  // A block being summarised is shown each entity and its groups.
-  BlockWatch* const watch = ctx.blockWatch;
-  if constexpr (kModern) {
-    if (watch != nullptr) watch->begin(type, e.groupValue.view());
-  }
   for (;;) {
     // (-M passes over comments, group 999, wherever they stand.)
     const int16_t code = modern ? readGroupInline(ctx, value) : readOneGroup(ctx, value);
     e.groupCode = code;
     if (code == 0) break;
-    if constexpr (kModern) {
-      if (watch != nullptr) watch->group(code);
-    }
     if (taker != nullptr && taker->take(ctx, code, value)) continue;
     if (!takeEntityGroup(ctx, code, value, type, xRead, xsRead, modern)) result = -1;
-  }
-  if constexpr (kModern) {
-    if (watch != nullptr) watch->end(e);
   }
   if (modern) {
     heightFromZ(e, type);
@@ -328,8 +317,35 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker) {
   return result;
 }
 
+// A block being summarised while measuring: each entity and its groups are
+// shown to the watch, which takes none of them.
+class WatchedGroups final : public GroupTaker {
+ public:
+  WatchedGroups(BlockWatch& watch, GroupTaker* taker) : watch_(watch), taker_(taker) {}
+  bool take(ConversionContext& ctx, int16_t code, const GroupText& value) override {
+    watch_.group(code);
+    return taker_ != nullptr && taker_->take(ctx, code, value);
+  }
+
+ private:
+  BlockWatch& watch_;
+  GroupTaker* taker_;
+};
+
+[[gnu::noinline]] int16_t readWatchedGroups(ConversionContext& ctx, GroupTaker* taker) {
+  BlockWatch& watch = *ctx.blockWatch;
+  EntityState& e = ctx.entity;
+  watch.begin(entityType(e.groupValue.view()), e.groupValue.view());
+  WatchedGroups watched(watch, taker);
+  const int16_t result = readGroupsOf<true>(ctx, &watched);
+  watch.end(e);
+  return result;
+}
+
 int16_t readGroupsOfEntity(ConversionContext& ctx, GroupTaker* taker) {
-  return ctx.run.modern ? readGroupsOf<true>(ctx, taker) : readGroupsOf<false>(ctx, taker);
+  if (!ctx.run.modern) return readGroupsOf<false>(ctx, taker);
+  if (ctx.blockWatch != nullptr) [[unlikely]] return readWatchedGroups(ctx, taker);
+  return readGroupsOf<true>(ctx, taker);
 }
 
 }  // namespace
