@@ -270,10 +270,29 @@ struct InstanceSummaries {
   Values entry;
   Values poisoned;
   Values left;
+  int16_t style[4] = {};
+  int16_t poisonedStyle[4] = {};
 };
 
 constexpr int8_t kSet = -1;
 constexpr int8_t kHandedOn = -2;
+// kStyle - k: the instance's style value k (its BYBLOCK colour and line
+// type, the colour and line type of its INSERT's layer).
+constexpr int8_t kStyle = -3;
+
+// The style values of an instance, as the entities of its block take them.
+void styleOf(const InsertTransform& t, int16_t out[4]) {
+  out[0] = t.blockColor;
+  out[1] = t.blockLineType;
+  out[2] = t.insertLayerColor;
+  out[3] = t.insertLayerLineType;
+}
+
+// A BYBLOCK colour or line type is resolved once more when the instance's
+// is BYLAYER: such instances are always expanded.
+bool plainStyle(const InsertTransform& t) {
+  return t.blockColor != kByLayer && t.blockLineType != kByLayer;
+}
 
 void releaseInstanceSummaries(InstanceSummaries* summaries) { delete summaries; }
 
@@ -362,10 +381,18 @@ bool mayPassOver(const ConversionContext& ctx) {
          ctx.run.errorCode == ErrorCode::None;
 }
 
-Summary& slotFor(InstanceSummaries& s, int32_t position, const int16_t style[4]) {
+bool sameKey(const Summary& s, int32_t position, const int16_t style[4]);
+
+// The slot of the block and style: its own, or the first empty one of the
+// few from its hash on; null when those are all taken by others.
+Summary* slotFor(InstanceSummaries& s, int32_t position, const int16_t style[4]) {
   uint32_t h = static_cast<uint32_t>(position) * 0x9E3779B1u;
   for (int i = 0; i < 4; ++i) h = (h ^ static_cast<uint16_t>(style[i])) * 0x85EBCA6Bu;
-  return s.slots[h >> 24];
+  for (uint32_t k = 0; k < 8; ++k) {
+    Summary& slot = s.slots[((h >> 24) + k) % kSlots];
+    if (slot.state == Summary::State::Empty || sameKey(slot, position, style)) return &slot;
+  }
+  return nullptr;
 }
 
 bool sameKey(const Summary& s, int32_t position, const int16_t style[4]) {
@@ -377,7 +404,8 @@ bool sameKey(const Summary& s, int32_t position, const int16_t style[4]) {
 // values the instance began with when some are copied.
 class Patcher {
  public:
-  Patcher(const Summary& s, const Value* entry) : s_(s), entry_(entry) {}
+  Patcher(const Summary& s, const Value* entry, const int16_t style[4])
+      : s_(s), entry_(entry), style_(style) {}
   template <typename T>
   void operator()(T& v, const T& exit) {
     if constexpr (std::is_array_v<T>) {
@@ -388,11 +416,14 @@ class Patcher {
       }, fieldsOf(v));
     } else {
       const int8_t plan = index_ < kValueCount ? s_.plan[index_] : kHandedOn;
-      if (plan == kSet) v = exit;
-      else if (plan >= 0) {
+      if (plan == kSet) {
+        v = exit;
+      } else if (plan >= 0) {
         T value;
         std::memcpy(&value, entry_[plan].bytes, sizeof(T));
         v = value;
+      } else if (plan <= kStyle) {
+        if constexpr (std::is_same_v<T, int16_t>) v = style_[kStyle - plan];
       }
       ++index_;
     }
@@ -401,6 +432,7 @@ class Patcher {
  private:
   const Summary& s_;
   const Value* entry_;
+  const int16_t* style_;
   int index_ = 0;
 };
 
@@ -408,7 +440,9 @@ class Patcher {
 void applySummary(ConversionContext& ctx, const Summary& s) {
   Values entry;
   if (s.copies) flatten(ctx.entity, ctx.polyline, entry);
-  Patcher patch(s, entry);
+  int16_t style[4];
+  styleOf(ctx.transform, style);
+  Patcher patch(s, entry, style);
   patch(ctx.entity, s.exit);
   patch(ctx.polyline, s.exitPolyline);
   InsertTransform& t = ctx.transform;
@@ -489,6 +523,16 @@ bool measureBlock(ConversionContext& ctx, InstanceSummaries& s, int32_t blockPos
   const SavedRun saved(ctx);
   unflatten(s.poisoned, ctx.entity, ctx.polyline);
   InsertTransform& t = ctx.transform;
+  // Style values unlike the instance's and unlike every poisoned value.
+  styleOf(t, s.style);
+  for (int k = 0; k < 4; ++k) {
+    s.poisonedStyle[k] = static_cast<int16_t>(-30001 - k);
+    if (s.poisonedStyle[k] == s.style[k]) s.poisonedStyle[k] = static_cast<int16_t>(-30011 - k);
+  }
+  t.blockColor = s.poisonedStyle[0];
+  t.blockLineType = s.poisonedStyle[1];
+  t.insertLayerColor = s.poisonedStyle[2];
+  t.insertLayerLineType = s.poisonedStyle[3];
   t.offsetX = t.offsetY = t.offsetZ = 0.0f;
   t.scaleX = t.scaleY = t.scaleZ = 1.0f;
   t.rotation = 0.0f;
@@ -541,16 +585,16 @@ bool measureBlock(ConversionContext& ctx, InstanceSummaries& s, int32_t blockPos
 InstanceProbe::InstanceProbe(ConversionContext& ctx, int32_t blockPosition) : ctx_(ctx) {
   if (!mayPassOver(ctx)) return;
   const InsertTransform& t = ctx.transform;
-  const int16_t style[4] = {t.blockColor, t.blockLineType, t.insertLayerColor,
-                            t.insertLayerLineType};
+  // One summary a block, whatever the style of its instances.
+  const int16_t style[4] = {};
+  if (!plainStyle(t)) return;
   if (!ctx.instanceSummaries) ctx.instanceSummaries.reset(new InstanceSummaries);
   InstanceSummaries& s = *ctx.instanceSummaries;
   if (s.busy) return;
-  Summary& slot = slotFor(s, blockPosition, style);
-  if (slot.state != Summary::State::Empty && !sameKey(slot, blockPosition, style)) {
-    // Taken by another block or style: the first keeps it.
-    return;
-  }
+  Summary* const found = slotFor(s, blockPosition, style);
+  // The slots near its place are taken by other blocks or styles.
+  if (found == nullptr) return;
+  Summary& slot = *found;
   if (sameKey(slot, blockPosition, style)) {
     if (slot.state == Summary::State::Ready &&
         same(slot.arcFollowsArc, ctx.polyline.arcFollowsArc) &&
@@ -608,6 +652,19 @@ void InstanceProbe::finish() {
     int from = same(left, s.poisoned[i]) ? i : -1;
     for (int j = 0; from < 0 && left.type != Value::Type::Flag && j < kValueCount; ++j) {
       if (same(left, s.poisoned[j])) from = j;
+    }
+    if (from < 0 && left.type == Value::Type::Number && left.size == sizeof(int16_t)) {
+      // A copy of one of the instance's style values.
+      int16_t l = 0;
+      int16_t x = 0;
+      std::memcpy(&l, left.bytes, sizeof l);
+      std::memcpy(&x, expanded[i].bytes, sizeof x);
+      int k = 0;
+      while (k < 4 && !(l == s.poisonedStyle[k] && x == s.style[k])) ++k;
+      if (k < 4) {
+        m.plan[i] = static_cast<int8_t>(kStyle - k);
+        continue;
+      }
     }
     if (from < 0 || !same(expanded[i], s.entry[from])) {
       fit = false;

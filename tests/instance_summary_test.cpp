@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "app/carried_state.h"
+#include "app/section_loop.h"
 #include "app/side_pass.h"
 #include "entities/block_transform.h"
 #include "tests/modern_fixture.h"
@@ -74,6 +76,16 @@ Groups blocks() {
                                    modernEntity("LINE", "NOWHERE", "AcDbLine",
                                                 {"10", "0.0", "20", "0.0", "11", "9.0", "21", "9.0"})})),
        modernBlock("ZERO", line("-0.0", "-0.0", "1.0", "1.0")),
+       // Entities of BYBLOCK colour and line type, on layer 0, on a layer
+       // of their own, the last on layer 0.
+       modernBlock("PAINT",
+                   joined({modernEntity("LINE", "L2", "AcDbLine",
+                                        {"10", "0.0", "20", "0.0", "11", "1.0", "21", "0.0"},
+                                        {"62", "0", "6", "ByBlock"}),
+                           modernEntity("CIRCLE", "0", "AcDbCircle",
+                                        {"10", "1.0", "20", "1.0", "40", "0.5"}, {"62", "0"}),
+                           modernEntity("LINE", "0", "AcDbLine",
+                                        {"10", "0.0", "20", "1.0", "11", "1.0", "21", "1.0"})})),
        // A closed wide polyline with bulges, an open one, one whose vertex
        // takes its point from the state, and a 3D polyline.
        modernBlock("PATH",
@@ -82,6 +94,10 @@ Groups blocks() {
                                      vertex("4.0", "3.0", {"42", "-1.0"}), vertex("0.0", "3.0", {})}),
                            polyline("0", {}, {vertex("1.0", "1.0", {}), vertex("2.0", "1.5", {"42", "0.3"}),
                                               vertex("3.0", "1.0", {"42", "0.3"}), vertex("3.5", "2.0", {})})})),
+       // Arcs only: the slots' corners are never worked out in the block.
+       modernBlock("ARCS", polyline("0", {}, {vertex("0.0", "0.0", {"42", "0.5"}),
+                                              vertex("2.0", "0.0", {"42", "-0.25"}),
+                                              vertex("3.0", "1.0", {"42", "1.0"})})),
        modernBlock("LOOSE", polyline("0", {}, {vertex("1.0", "1.0", {}),
                                                modernEntity("VERTEX", "0", "AcDbVertex", {"20", "2.0"})})),
        modernBlock("SPACE", polyline("8", {}, {vertex("1.0", "1.0", {"30", "2.0"}),
@@ -97,19 +113,48 @@ Groups blocks() {
 
 // The box drawn first, then instances of every kind; after each INSERT an
 // entity that takes what the block left (a CIRCLE without its radius).
-std::string drawing(const Groups& instances, const Groups& first) {
+// An entity without a layer group: it takes the layer the block left.
+Groups bareCircle() {
+  return {"0", "CIRCLE", "5", "AB", "330", "1F", "100", "AcDbEntity", "100", "AcDbCircle",
+          "10", "5.0", "20", "5.0"};
+}
+
+// Before an instance: entities that leave other values in every field the
+// blocks read or set (points, radius, angles, widths, polyline slots).
+Groups varied(size_t n) {
+  const std::string a = std::to_string(n % 7) + ".125";
+  const std::string b = std::to_string(n % 5) + ".375";
+  return joined({modernEntity("SOLID", "L1", "AcDbTrace",
+                              {"10", a, "20", b, "11", b, "21", a, "12", "-3.5", "22", a, "13", b,
+                               "23", "-2.25", "39", "1.5"}, {"62", "2"}),
+                 modernEntity("ARC", "L2", "AcDbCircle",
+                              {"10", b, "20", a, "40", a, "100", "AcDbArc", "50", a, "51", b}),
+                 polyline("1", {"40", "0.75", "41", "0.25"},
+                          {vertex(a, b, {"42", "0.5"}), vertex(b, a, {}), vertex("-1.0", a, {})})});
+}
+
+// `first`, then the instances, each followed by the entities that take what
+// its block left (when `after`), else each after varied entities.
+std::string drawing(const Groups& instances, const Groups& first, bool after = true) {
   Groups entities = first;
   for (size_t i = 0; i < instances.size();) {
+    if (!after) {
+      const Groups before = varied(i);
+      entities.insert(entities.end(), before.begin(), before.end());
+    }
     // Each instance is a whole INSERT: up to the next group 0.
     size_t end = i + 2;
     while (end < instances.size() && instances[end] != "0") end += 2;
     entities.insert(entities.end(), instances.begin() + static_cast<long>(i),
                     instances.begin() + static_cast<long>(end));
-    const Groups after = modernEntity("CIRCLE", "0", "AcDbCircle", {"10", "5.0", "20", "5.0"});
-    entities.insert(entities.end(), after.begin(), after.end());
     i = end;
+    if (!after) continue;
+    const Groups bare = bareCircle();
+    entities.insert(entities.end(), bare.begin(), bare.end());
+    const Groups circle = modernEntity("CIRCLE", "0", "AcDbCircle", {"10", "5.0", "20", "5.0"});
+    entities.insert(entities.end(), circle.begin(), circle.end());
   }
-  return lfText(modernDrawing(entities, {{"0", 7}}, blocks(), 0.0));
+  return lfText(modernDrawing(entities, {{"0", 7}, {"L1", 3}, {"L2", 5}}, blocks(), 0.0));
 }
 
 ExtentBox measured(const std::string& dxf, bool passOver, int16_t threads) {
@@ -125,6 +170,36 @@ ExtentBox measured(const std::string& dxf, bool passOver, int16_t threads) {
   const ExtentBox box = measureDrawing(*ctx);
   releaseNameStore(*ctx);
   return box;
+}
+
+// The carried state a measuring pass ends with (the last entity is an
+// INSERT: what its block left), with its box.
+std::string measuredState(const std::string& dxf, bool passOver) {
+  MemorySource source(dxf);
+  NullSink sink;
+  RecordingConsole console;
+  auto ctx = std::make_unique<ConversionContext>(source, sink, console);
+  ctx->run.modern = true;
+  ctx->run.passOverInstances = passOver;
+  ctx->scale.areaCode = 7;
+  ctx->scale.unitFactor = 1.0f;
+  ctx->measuring = true;
+  initNameStore(*ctx);
+  std::string failure;
+  try {
+    int16_t result = 1;
+    readSections(*ctx, result);
+  } catch (const ConversionError& error) {
+    failure = error.report().cause;
+  }
+  // The switch itself is a carried setting.
+  ctx->run.passOverInstances = true;
+  const ExtentBox& b = ctx->measured;
+  const float values[5] = {b.minX, b.minY, b.maxX, b.maxY, b.maxHeight};
+  std::string state = encodeCarriedState(*ctx) + failure;
+  state.append(reinterpret_cast<const char*>(values), sizeof values);
+  releaseNameStore(*ctx);
+  return state;
 }
 
 void expectSameBits(const ExtentBox& a, const ExtentBox& b, const std::string& what) {
@@ -161,13 +236,25 @@ TEST(InstanceSummary, PassingOverMeasuresAndConvertsAsExpanding) {
                                      modernInsert("DOT", "20.0", "10.0", {"43", "2.0"}),
                                      modernInsert("SLOPE", "10.0", "10.0", {}),
                                      modernInsert("SLOPE", "20.0", "20.0", {"43", "3.0"})})},
-      {"polylines", joined({modernInsert("PATH", "10.0", "10.0", {}),
-                            modernInsert("PATH", "20.0", "20.0", {"50", "45"}),
-                            modernInsert("PATH", "-20.0", "20.0", {"70", "3", "71", "2", "44", "9.0", "45", "9.0"}),
-                            modernInsert("LOOSE", "10.0", "10.0", {}),
+      {"styles", joined({modernInsert("PAINT", "10.0", "10.0", {}),
+                         modernEntity("INSERT", "L1", "AcDbBlockReference",
+                                      {"2", "PAINT", "10", "20.0", "20", "20.0"}),
+                         modernEntity("INSERT", "L2", "AcDbBlockReference",
+                                      {"2", "PAINT", "10", "30.0", "20", "20.0"}, {"62", "4"}),
+                         modernEntity("INSERT", "0", "AcDbBlockReference",
+                                      {"2", "PAINT", "10", "40.0", "20", "20.0"},
+                                      {"62", "1", "6", "DASHED"})})},
+      {"polylines", joined({modernInsert("LOOSE", "10.0", "10.0", {}),
                             modernInsert("LOOSE", "20.0", "20.0", {}),
                             modernInsert("SPACE", "10.0", "10.0", {}),
-                            modernInsert("SPACE", "20.0", "20.0", {})})},
+                            modernInsert("SPACE", "20.0", "20.0", {}),
+                            modernInsert("PATH", "10.0", "10.0", {}),
+                            modernInsert("PATH", "20.0", "20.0", {"50", "45"}),
+                            modernInsert("PATH", "-20.0", "20.0",
+                                         {"70", "3", "71", "2", "44", "9.0", "45", "9.0"}),
+                            modernInsert("ARCS", "10.0", "10.0", {}),
+                            modernInsert("ARCS", "20.0", "20.0", {}),
+                            modernInsert("ARCS", "30.0", "30.0", {})})},
       {"nested", joined({modernInsert("OUTER", "10.0", "10.0", {}),
                          modernInsert("OUTER", "20.0", "20.0", {}),
                          modernInsert("OUTER", "30.0", "-20.0", {"41", "-1.0", "50", "30"}),
@@ -192,6 +279,9 @@ TEST(InstanceSummary, PassingOverMeasuresAndConvertsAsExpanding) {
   };
   for (const Case& c : cases) {
     const std::string dxf = drawing(c.instances, c.first);
+    // Every value the blocks leave, as the expansion leaves it.
+    const std::string last = drawing(c.instances, c.first, false);
+    EXPECT_EQ(measuredState(last, true), measuredState(last, false)) << c.what;
     for (const int16_t threads : {int16_t{1}, int16_t{3}}) {
       expectSameBits(measured(dxf, true, threads), measured(dxf, false, threads), c.what);
       RunSetup on;
