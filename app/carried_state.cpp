@@ -51,9 +51,10 @@ class StateBytes {
   }
   void encode(const RunState& r) {
     const auto& [circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
-                 groupBudget, headerBytes, threads, chunkBytes, passOverInstances, failure] = r;
+                 groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs,
+                 failure] = r;
     all(circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
-        groupBudget, headerBytes, threads, chunkBytes, passOverInstances, failure);
+        groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs, failure);
   }
   void encode(const DrawingScale& s) {
     const auto& [areaCode, zoom, unitFactor, originX, originY] = s;

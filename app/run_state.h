@@ -32,6 +32,10 @@ struct RunState {
   // widen the measured box are passed over (entities/instance_summary.h);
   // off only to compare the two.
   bool passOverInstances = true;
+  // While measuring, arcs and circles of the drawing itself whose points
+  // cannot widen the measured box are not computed (entities/arc_tessellation.cpp);
+  // off only to compare the two.
+  bool passOverArcs = true;
   FailureReport failure;  // the cause of the failure that ended the run, if any
 };
 

@@ -14,12 +14,32 @@ namespace {
 constexpr double kDegreesToRadians = 0.0174532;
 constexpr double kFullTurn = 6.2831853;
 
+// While measuring, an arc of the drawing itself (not of a block instance, not
+// on a tilted plane) whose every point lies strictly inside the extents
+// measured so far leaves them as they are: its points need not be computed.
+// Each point is the float of cx + radius * c, c a float cosine or sine in
+// [-1, 1]; |radius * c| <= |radius| and every rounding keeps order, so the
+// point lies between the floats of cx - |radius| and cx + |radius| (the same
+// for y). A value that is not a number fails every comparison: such an arc
+// is drawn.
+bool cannotWidenMeasured(const ConversionContext& ctx, double cx, double cy, double radius) {
+  if (!ctx.measuring || !ctx.run.passOverArcs || ctx.transform.insideBlock != 0 || ctx.plane.tilted ||
+      ctx.transform.spatial) {
+    return false;
+  }
+  const ExtentBox& box = ctx.measured;
+  const double r = std::fabs(radius);
+  return static_cast<float>(cx - r) > box.minX && static_cast<float>(cx + r) < box.maxX &&
+         static_cast<float>(cy - r) > box.minY && static_cast<float>(cy + r) < box.maxY;
+}
+
 }  // namespace
 
 int16_t tessellateArcDegrees(ConversionContext& ctx, double cx, double cy, double radius,
                              float angles[2], int16_t color, int16_t lineType, double elevation,
                              double thickness) {
   if (angles[0] >= angles[1]) angles[1] = static_cast<float>(angles[1] + 360.0);
+  if (cannotWidenMeasured(ctx, cx, cy, radius)) return 1;
   const double a0 = angles[0] * kDegreesToRadians;
   const double a1 = angles[1] * kDegreesToRadians;
   const double d = a1 - a0;

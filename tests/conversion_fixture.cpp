@@ -40,6 +40,7 @@ ConvertedText convertText(const std::string& dxf, const RunSetup& setup) {
   ctx->run.threads = setup.threads;
   ctx->run.chunkBytes = setup.chunkBytes;
   ctx->run.passOverInstances = setup.passOverInstances;
+  ctx->run.passOverArcs = setup.passOverArcs;
   ConvertedText result;
   result.outcome = convert(*ctx, setup.settings);
   result.errorCode = ctx->run.errorCode;

@@ -50,6 +50,7 @@ struct RunSetup {
   int16_t threads = 1;          // threads converting the ENTITIES section
   int64_t chunkBytes = 0;       // input bytes of one part (0: the default)
   bool passOverInstances = true;  // the measuring passes over instances inside its box
+  bool passOverArcs = true;       // the measuring passes over arcs inside its box
 };
 
 struct ConvertedText {

@@ -1,0 +1,124 @@
+// While a drawing without extents is measured, an arc or circle of the
+// drawing itself whose points all lie strictly inside the box measured so far
+// is not computed. The box (every bit, -0 and 0 included) and the conversion
+// on it are those of computing every arc: arcs inside, across and touching
+// the box's edges, at -0, with huge or negative radii, on a tilted plane,
+// with one axis of the box empty, and many at random.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/side_pass.h"
+#include "tests/modern_fixture.h"
+
+namespace tarnovex::test {
+namespace {
+
+Groups line(const std::string& x0, const std::string& y0, const std::string& x1,
+            const std::string& y1) {
+  return modernEntity("LINE", "0", "AcDbLine",
+                      {"10", x0, "20", y0, "30", "0.0", "11", x1, "21", y1, "31", "0.0"});
+}
+
+Groups circle(const std::string& x, const std::string& y, const std::string& r,
+              const Groups& more = {}) {
+  return modernEntity("CIRCLE", "0", "AcDbCircle",
+                      joined({{"10", x, "20", y, "30", "0.0", "40", r}, more}));
+}
+
+Groups arc(const std::string& x, const std::string& y, const std::string& r,
+           const std::string& from, const std::string& to) {
+  return modernEntity("ARC", "0", "AcDbCircle",
+                      {"10", x, "20", y, "30", "0.0", "40", r, "100", "AcDbArc", "50", from, "51",
+                       to});
+}
+
+ExtentBox measured(const std::string& dxf, bool passOver, int16_t threads) {
+  MemorySource source(dxf);
+  NullSink sink;
+  RecordingConsole console;
+  auto ctx = std::make_unique<ConversionContext>(source, sink, console);
+  ctx->run.modern = true;
+  ctx->run.threads = threads;
+  ctx->run.chunkBytes = threads > 1 ? 512 : 0;
+  ctx->run.passOverArcs = passOver;
+  initNameStore(*ctx);
+  const ExtentBox box = measureDrawing(*ctx);
+  releaseNameStore(*ctx);
+  return box;
+}
+
+void expectSameMeasureAndBytes(const Groups& entities, const std::string& what) {
+  const std::string dxf = lfText(modernDrawing(entities, {{"0", 7}}, {}, 0.0));
+  for (const int16_t threads : {int16_t{1}, int16_t{3}}) {
+    const ExtentBox a = measured(dxf, true, threads);
+    const ExtentBox b = measured(dxf, false, threads);
+    const float p[5] = {a.minX, a.minY, a.maxX, a.maxY, a.maxHeight};
+    const float o[5] = {b.minX, b.minY, b.maxX, b.maxY, b.maxHeight};
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(p[i]), std::bit_cast<uint32_t>(o[i]))
+          << what << ", value " << i << ", threads " << threads;
+    }
+    RunSetup on;
+    on.modern = true;
+    on.threads = threads;
+    RunSetup off = on;
+    off.passOverArcs = false;
+    const ConvertedText x = convertText(dxf, on);
+    const ConvertedText y = convertText(dxf, off);
+    EXPECT_EQ(x.orv, y.orv) << what;
+    EXPECT_EQ(x.console, y.console) << what;
+    EXPECT_EQ(x.errorCode, y.errorCode) << what;
+  }
+}
+
+TEST(MeasuredArcs, PassingOverMeasuresAndConvertsAsComputing) {
+  struct Case {
+    const char* what;
+    Groups entities;
+  };
+  const Groups box = line("-100.0", "-100.0", "100.0", "100.0");
+  const Case cases[] = {
+      {"inside", joined({box, circle("10.0", "10.0", "5.0"), arc("-20.0", "30.0", "7.5", "10", "300")})},
+      {"across and beyond", joined({box, circle("95.0", "0.0", "10.0"), arc("0.0", "-95.0", "10.0", "180", "360"),
+                                    circle("0.0", "0.0", "500.0")})},
+      {"touching the edges", joined({box, circle("95.0", "0.0", "5.0"), circle("0.0", "-95.0", "5.0"),
+                                     arc("-95.0", "95.0", "5.0", "0", "90")})},
+      {"the edge at -0 and 0", joined({line("0.0", "0.0", "100.0", "100.0"), circle("5.0", "5.0", "5.0"),
+                                       circle("-0.0", "50.0", "0.0"),
+                                       arc("-0.0", "50.0", "0.0", "90", "270"), arc("5.0", "50.0", "5.0", "90", "270"),
+                                       line("-0.0", "-0.0", "10.0", "10.0"), circle("50.0", "50.0", "5.0")})},
+      {"huge and negative radii", joined({box, circle("0.0", "0.0", "1e39"), circle("0.0", "0.0", "-3.0"),
+                                          arc("0.0", "0.0", "-150.0", "0", "10"), circle("0.0", "0.0", "1e-40")})},
+      {"on a tilted plane", joined({box, circle("10.0", "10.0", "5.0", {"210", "0.0", "220", "0.0", "230", "-1.0"}),
+                                    circle("99.0", "10.0", "5.0", {"210", "0.0", "220", "0.0", "230", "-1.0"}),
+                                    circle("10.0", "10.0", "5.0", {"210", "0.0", "220", "1.0", "230", "1.0"})})},
+      {"one axis empty", joined({line("-100.0", "1e39", "100.0", "1e39"), circle("10.0", "10.0", "5.0"),
+                                 circle("20.0", "20.0", "5.0")})},
+      {"before any point", joined({circle("10.0", "10.0", "5.0"), circle("11.0", "11.0", "1.0"), box})},
+  };
+  for (const Case& c : cases) expectSameMeasureAndBytes(c.entities, c.what);
+}
+
+TEST(MeasuredArcs, PassingOverManyAtRandomMeasuresAsComputing) {
+  std::mt19937 random(5);
+  const auto number = [&](int below) {
+    return std::to_string(static_cast<int>(random() % static_cast<uint32_t>(below)) - below / 2) + "." +
+           std::to_string(random() % 10);
+  };
+  Groups entities;
+  for (int i = 0; i < 300; ++i) {
+    const Groups next = random() % 2 == 0 ? circle(number(400), number(400), number(60))
+                                          : arc(number(400), number(400), number(60), number(720), number(720));
+    entities.insert(entities.end(), next.begin(), next.end());
+  }
+  expectSameMeasureAndBytes(entities, "at random");
+}
+
+}  // namespace
+}  // namespace tarnovex::test
