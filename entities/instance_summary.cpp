@@ -233,7 +233,9 @@ Value poisonFor(const Value& v, int index) {
 // before its slots, the two slots, and the four after them.)
 constexpr int kArcFollowsArc = valuesOf<EntityState>() + 5 + 2 * valuesOf<SegmentSlot>() + 4;
 
-constexpr int kSlots = 256;
+// One slot a block: a drawing of more blocks measures the others' instances
+// in full (some 700 bytes a slot, in every context that measures).
+constexpr int kSlots = 64;
 
 struct Summary {
   enum class State : int8_t { Empty, Unfit, Ready };
@@ -389,7 +391,7 @@ Summary* slotFor(InstanceSummaries& s, int32_t position, const int16_t style[4])
   uint32_t h = static_cast<uint32_t>(position) * 0x9E3779B1u;
   for (int i = 0; i < 4; ++i) h = (h ^ static_cast<uint16_t>(style[i])) * 0x85EBCA6Bu;
   for (uint32_t k = 0; k < 8; ++k) {
-    Summary& slot = s.slots[((h >> 24) + k) % kSlots];
+    Summary& slot = s.slots[((h >> 26) + k) % kSlots];
     if (slot.state == Summary::State::Empty || sameKey(slot, position, style)) return &slot;
   }
   return nullptr;
