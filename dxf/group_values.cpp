@@ -174,11 +174,12 @@ inline uint64_t lastDigits(const char* p, unsigned count) {
   return w << (8 * (8 - count)) | kFill[count];
 }
 
-// The two shapes most numbers have: up to eight digits then a point and
-// four digits, and up to eight digits alone, each after an optional sign.
-// Their value is that of the plain way (the digits as an integer, divided
-// by 10000 for the first): true with it in `value`, false for any other
-// text.
+// The three shapes most numbers have: up to eight digits then a point and
+// four digits, up to eight digits then a point and one digit ("0.0", the z
+// that current writers give every point of a flat drawing), and up to eight
+// digits alone, each after an optional sign. Their value is that of the
+// plain way (the digits as an integer, divided by 10000 for the first and
+// by 10 for the second): true with it in `value`, false for any other text.
 inline bool commonShapeValue(const GroupText& text, double& value) {
   const unsigned n = text.length;
   const char b0 = text.bytes[0];
@@ -188,12 +189,29 @@ inline bool commonShapeValue(const GroupText& text, double& value) {
     if (whole - 1 >= 8) return false;
     uint32_t fraction;
     std::memcpy(&fraction, text.bytes + n - 4, 4);
-    const uint64_t wholeDigits = lastDigits(text.bytes + sign, whole);
-    // The four fraction digits as the upper half of a word of digits.
-    const uint64_t fractionDigits = uint64_t{fraction} << 32 | 0x30303030u;
-    if (!eightDigits(wholeDigits) || !eightDigits(fractionDigits)) return false;
-    const uint64_t mantissa = eightDigitsValue(wholeDigits) * 10000 + eightDigitsValue(fractionDigits);
+    uint64_t mantissa;
+    if (whole <= 4) {
+      // The whole digits (after '0's) and the four fraction digits are the
+      // eight digits of one word, whose value is the mantissa.
+      const uint64_t digits = uint64_t{fraction} << 32 | lastDigits(text.bytes + sign, whole) >> 32;
+      if (!eightDigits(digits)) return false;
+      mantissa = eightDigitsValue(digits);
+    } else {
+      const uint64_t wholeDigits = lastDigits(text.bytes + sign, whole);
+      // The four fraction digits as the upper half of a word of digits.
+      const uint64_t fractionDigits = uint64_t{fraction} << 32 | 0x30303030u;
+      if (!eightDigits(wholeDigits) || !eightDigits(fractionDigits)) return false;
+      mantissa = eightDigitsValue(wholeDigits) * 10000 + eightDigitsValue(fractionDigits);
+    }
     value = static_cast<double>(static_cast<int64_t>(mantissa)) / 1e4;
+  } else if (n >= 3 && text.bytes[n - 2] == '.') {
+    const unsigned whole = n - 2 - sign;
+    if (whole - 1 >= 8) return false;
+    const uint64_t wholeDigits = lastDigits(text.bytes + sign, whole);
+    const unsigned tenth = static_cast<unsigned char>(text.bytes[n - 1]) - unsigned{'0'};
+    if (!eightDigits(wholeDigits) || tenth > 9) return false;
+    const uint64_t mantissa = eightDigitsValue(wholeDigits) * 10 + tenth;
+    value = static_cast<double>(static_cast<int64_t>(mantissa)) / 1e1;
   } else {
     const unsigned whole = n - sign;
     if (whole - 1 >= 8) return false;
