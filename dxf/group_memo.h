@@ -50,6 +50,17 @@ class GroupMemo {
     return nullptr;
   }
 
+  // The group kept for `position` when it is the entry after the one found
+  // last, where find looks first, made the one found last; else nullptr,
+  // and nothing changes (find may still find the group elsewhere).
+  Entry* findFollowing(int64_t position) {
+    if (!entries_) return nullptr;
+    const uint32_t next = (last_ + 1) & entryMask_;
+    if (entries_[next].position != position) return nullptr;
+    last_ = next;
+    return &entries_[next];
+  }
+
   // The same without changing the memo, for readers on other threads while
   // nobody adds to it: `cursor` (the reader's own, 0 at first) finds the
   // groups of one instance after another.

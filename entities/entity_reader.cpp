@@ -291,9 +291,27 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker) {
   // in a mirrored plane.
   double xRead[4] = {};
   unsigned xsRead = 0;
+  // Without -M, inside block instances, without -T, a work budget or the
+  // memo of other threads, a group the memo holds where it looks first is
+  // handed out from it as readOneGroup hands it out, without the reader's
+  // other work; the group at which the reader looks for Ctrl-C and any other
+  // group are read the general way. (With -M the compiler then keeps the
+  // loop less well: more instructions, not fewer.)
+  const bool fromMemo = !modern && ctx.nesting.depth > 0 && ctx.sharedMemo == nullptr &&
+                        !ctx.run.traceFlag && ctx.run.groupBudget <= 0;
   for (;;) {
-    // (-M passes over comments, group 999, wherever they stand.)
-    const int16_t code = modern ? readGroupInline(ctx, value) : readOneGroup(ctx, value);
+    int16_t code;
+    GroupMemo::Entry* memo = nullptr;
+    if (fromMemo && ((ctx.groupsRead + 1) & 4095) != 0 &&
+        (memo = ctx.groupMemo.findFollowing(ctx.input.position())) != nullptr) {
+      ++ctx.groupsRead;
+      ctx.lastMemoEntry = memo;
+      ctx.lastSharedEntry = nullptr;
+      code = handOut(ctx, *memo, memo->position, value);
+    } else {
+      // (-M passes over comments, group 999, wherever they stand.)
+      code = modern ? readGroupInline(ctx, value) : readOneGroup(ctx, value);
+    }
     e.groupCode = code;
     if (code == 0) break;
     if (taker != nullptr && taker->take(ctx, code, value)) continue;

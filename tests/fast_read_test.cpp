@@ -297,6 +297,66 @@ TEST(FastReads, VerticesOverPagesReadAsTheGeneralWayReadsThem) {
   }
 }
 
+// Inside block instances the entity reader hands out the groups the memo
+// holds where it looks first without the group reader's other work: what it
+// leaves, entity by entity, is what the general way leaves (a work budget
+// that no group reaches sends every group that way), up to Ctrl-C at the
+// 4096th group. The groups are those of shapedVertices, kept in the memo by
+// a first instance.
+TEST(FastReads, BlockInstanceGroupsFromTheMemoAsReadOneByOne) {
+  std::mt19937 random(31);
+  for (int round = 0; round < 4; ++round) {
+    const std::string text = shapedVertices(random, 0);
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    ReadingContext fast(text);
+    ReadingContext general(text);
+    general.ctx->run.groupBudget = INT64_MAX / 2;
+    const bool interrupted = round == 3;
+    for (ReadingContext* c : {&fast, &general}) {
+      ConversionContext& ctx = *c->ctx;
+      ctx.nesting.depth = 1;
+      ctx.input.seek(0);
+      for (int pass = 0; pass < 2; ++pass) {
+        ctx.groupsRead = 4000 + round * 30;
+        ctx.entity.groupCode = readGroup(ctx, ctx.entity.groupValue);
+        if (pass == 1) break;
+        do {
+          resetVertexDefaults(ctx);
+          readEntityGroups(ctx);
+        } while (!ctx.entity.groupValue.view().starts_with("SEQEND"));
+        ctx.input.seek(0);
+      }
+      c->console.stopRequested = interrupted;
+    }
+    size_t count = 0;
+    std::string generalFault;
+    const std::string fastFault = failureOf(*fast.ctx, [&] {
+      int16_t expected = 0;
+      generalFault = failureOf(*general.ctx, [&] {
+        resetVertexDefaults(*general.ctx);
+        expected = readEntityGroups(*general.ctx);
+        return false;
+      });
+      resetVertexDefaults(*fast.ctx);
+      const int16_t result = readEntityGroups(*fast.ctx);
+      EXPECT_EQ(result, expected) << "entity " << count;
+      // (The budget apart, which is carried too.)
+      general.ctx->run.groupBudget = 0;
+      EXPECT_EQ(fast.left(), general.left()) << "entity " << count;
+      general.ctx->run.groupBudget = INT64_MAX / 2;
+      ++count;
+      return !general.ctx->entity.groupValue.view().starts_with("SEQEND") &&
+             generalFault.empty() && !testing::Test::HasFailure();
+    });
+    ASSERT_FALSE(testing::Test::HasFailure());
+    EXPECT_EQ(fastFault, generalFault);
+    EXPECT_EQ(interrupted, !generalFault.empty());
+    if (!interrupted) {
+      EXPECT_GT(count, 100u);
+    }
+  }
+}
+
 // Where the input stands after reading groups: position, count and facts.
 struct ReadState {
   int64_t position = 0;
