@@ -1,5 +1,6 @@
 #include "entities/instance_summary.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -247,7 +248,17 @@ struct Summary {
   // Of each carried value: set by the block (to exit's), handed on, or the
   // value the instance began with at another place.
   int8_t plan[kValueCount] = {};
-  bool copies = false;  // some value is another one's from the start
+  // The plan as steps over the records' bytes (see Step).
+  struct Step {
+    enum class Kind : uint8_t { Set, Copy, Style } kind = Kind::Set;
+    uint8_t record = 0;      // 0 the entity state, 1 the polyline state
+    uint8_t fromRecord = 0;  // Copy: the record of the value copied
+    uint16_t offset = 0;
+    uint16_t size = 0;
+    uint16_t from = 0;  // Copy: the offset of the value copied; Style: which style value
+  };
+  Step steps[kValueCount];
+  int steps_ = 0;
   int16_t arcFollowsArc = 0;
   EntityState exit;
   PolylineState exitPolyline;
@@ -402,51 +413,114 @@ bool sameKey(const Summary& s, int32_t position, const int16_t style[4]) {
          std::memcmp(s.style, style, sizeof s.style) == 0;
 }
 
-// Sets the carried values as the summary's plan says; `entry` holds the
-// values the instance began with when some are copied.
-class Patcher {
+// Where each carried value lies: its record (0 the entity state, 1 the
+// polyline state), its offset and its size.
+struct Place {
+  uint8_t record = 0;
+  uint16_t offset = 0;
+  uint16_t size = 0;
+};
+
+static_assert(std::is_trivially_copyable_v<EntityState> &&
+              std::is_trivially_copyable_v<PolylineState>);
+
+class Locator {
  public:
-  Patcher(const Summary& s, const Value* entry, const int16_t style[4])
-      : s_(s), entry_(entry), style_(style) {}
+  Locator(Place* out, uint8_t record, const void* base, int first)
+      : out_(out), record_(record), base_(static_cast<const unsigned char*>(base)), index_(first) {}
   template <typename T>
-  void operator()(T& v, const T& exit) {
+  void operator()(const T& v) {
     if constexpr (std::is_array_v<T>) {
-      for (size_t i = 0; i < std::extent_v<T>; ++i) (*this)(v[i], exit[i]);
+      for (const auto& item : v) (*this)(item);
     } else if constexpr (kRecord<T>) {
-      std::apply([&](auto&... to) {
-        std::apply([&](const auto&... from) { ((*this)(to, from), ...); }, fieldsOf(exit));
-      }, fieldsOf(v));
+      std::apply([this](const auto&... f) { ((*this)(f), ...); }, fieldsOf(v));
     } else {
-      const int8_t plan = index_ < kValueCount ? s_.plan[index_] : kHandedOn;
-      if (plan == kSet) {
-        v = exit;
-      } else if (plan >= 0) {
-        T value;
-        std::memcpy(&value, entry_[plan].bytes, sizeof(T));
-        v = value;
-      } else if (plan <= kStyle) {
-        if constexpr (std::is_same_v<T, int16_t>) v = style_[kStyle - plan];
+      if (index_ < kValueCount) {
+        const auto* at = reinterpret_cast<const unsigned char*>(&v);
+        out_[index_] = Place{record_, static_cast<uint16_t>(at - base_), sizeof(T)};
       }
       ++index_;
     }
   }
+  int next() const { return index_; }
 
  private:
-  const Summary& s_;
-  const Value* entry_;
-  const int16_t* style_;
-  int index_ = 0;
+  Place* out_;
+  uint8_t record_;
+  const unsigned char* base_;
+  int index_;
 };
+
+const Place* places() {
+  static const std::array<Place, kValueCount> table = [] {
+    std::array<Place, kValueCount> t{};
+    const EntityState e{};
+    const PolylineState p{};
+    Locator entity(t.data(), 0, &e, 0);
+    entity(e);
+    Locator polyline(t.data(), 1, &p, entity.next());
+    polyline(p);
+    return t;
+  }();
+  return table.data();
+}
+
+// The plan as steps: each run of values the block sets one copy from the
+// summary's records, then the values copied from another place and the
+// style values.
+void planSteps(Summary& m) {
+  const Place* at = places();
+  m.steps_ = 0;
+  for (int i = 0; i < kValueCount; ++i) {
+    const int8_t plan = m.plan[i];
+    if (plan == kHandedOn) continue;
+    using Kind = Summary::Step::Kind;
+    if (plan == kSet && i > 0 && m.plan[i - 1] == kSet && m.steps_ > 0 &&
+        m.steps[m.steps_ - 1].kind == Kind::Set && m.steps[m.steps_ - 1].record == at[i].record) {
+      Summary::Step& run = m.steps[m.steps_ - 1];
+      run.size = static_cast<uint16_t>(at[i].offset + at[i].size - run.offset);
+      continue;
+    }
+    Summary::Step step;
+    step.record = at[i].record;
+    step.offset = at[i].offset;
+    step.size = at[i].size;
+    if (plan >= 0) {
+      step.kind = Kind::Copy;
+      step.fromRecord = at[plan].record;
+      step.from = at[plan].offset;
+    } else if (plan <= kStyle) {
+      step.kind = Kind::Style;
+      step.from = static_cast<uint16_t>(kStyle - plan);
+    }
+    m.steps[m.steps_++] = step;
+  }
+}
 
 // The instance passed over: the context as the expansion leaves it.
 void applySummary(ConversionContext& ctx, const Summary& s) {
-  Values entry;
-  if (s.copies) flatten(ctx.entity, ctx.polyline, entry);
+  unsigned char* const records[2] = {reinterpret_cast<unsigned char*>(&ctx.entity),
+                                     reinterpret_cast<unsigned char*>(&ctx.polyline)};
+  const unsigned char* const exits[2] = {reinterpret_cast<const unsigned char*>(&s.exit),
+                                         reinterpret_cast<const unsigned char*>(&s.exitPolyline)};
+  using Kind = Summary::Step::Kind;
+  // The values copied from another place, as the instance began.
+  unsigned char copied[kValueCount][sizeof(GroupText)];
+  for (int i = 0; i < s.steps_; ++i) {
+    const Summary::Step& step = s.steps[i];
+    if (step.kind == Kind::Copy) std::memcpy(copied[i], records[step.fromRecord] + step.from, step.size);
+  }
   int16_t style[4];
   styleOf(ctx.transform, style);
-  Patcher patch(s, entry, style);
-  patch(ctx.entity, s.exit);
-  patch(ctx.polyline, s.exitPolyline);
+  for (int i = 0; i < s.steps_; ++i) {
+    const Summary::Step& step = s.steps[i];
+    unsigned char* to = records[step.record] + step.offset;
+    switch (step.kind) {
+      case Kind::Set: std::memcpy(to, exits[step.record] + step.offset, step.size); break;
+      case Kind::Copy: std::memcpy(to, copied[i], step.size); break;
+      case Kind::Style: std::memcpy(to, &style[step.from], sizeof(int16_t)); break;
+    }
+  }
   InsertTransform& t = ctx.transform;
   t.baseX = s.baseX;
   t.baseY = s.baseY;
@@ -643,7 +717,6 @@ void InstanceProbe::finish() {
   // does not qualify.
   Values expanded;
   if (!flatten(ctx.entity, ctx.polyline, expanded)) fit = false;
-  bool copies = false;
   for (int i = 0; fit && i < kValueCount; ++i) {
     const Value& left = s.left[i];
     if (same(left, expanded[i])) {
@@ -674,10 +747,8 @@ void InstanceProbe::finish() {
       m.plan[i] = kHandedOn;
     } else {
       m.plan[i] = static_cast<int8_t>(from);
-      copies = true;
     }
   }
-  m.copies = copies;
   Summary& slot = *s.slot;
   if (!fit) return;
   const int32_t position = slot.blockPosition;
@@ -689,6 +760,7 @@ void InstanceProbe::finish() {
   std::memcpy(slot.style, style, sizeof style);
   slot.exit = ctx.entity;
   slot.exitPolyline = ctx.polyline;
+  planSteps(slot);
 }
 
 }  // namespace tarnovex
