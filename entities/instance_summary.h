@@ -1,16 +1,18 @@
 #pragma once
 // While a drawing is measured, an instance of an INSERT (at any level, under
 // its own transform) whose points cannot widen the measured box is passed
-// over instead of expanded. What the
-// block's entities would leave behind comes from a summary of the block: the
-// box of the points its entities hand to the writers before the block
-// transform (the block measured once under the identity transform), and, of
-// each value of the entity state, whether the block sets it (to what) or
-// hands on what it found. A block qualifies only when each of its entities
-// draws from its own groups alone: LINE, CIRCLE, ARC and SOLID with all their
-// points, POINT, 2D POLYLINE with VERTEX entities of their points, and the
-// entities that are only read (TEXT, SEQEND and the like), in the drawing's
-// plane, without a failure and without heights.
+// over instead of expanded. What the block's entities would leave behind
+// comes from a summary of the block: the box of the points its entities hand
+// to the writers before the block transform (the block measured once under
+// the identity transform), and, of each value of the entity state and the
+// polyline state, whether the block sets it (to what), hands on what it
+// found, copies another value it found, or takes one of the instance's
+// style values (its BYBLOCK colour and line type, its layer's). A block
+// qualifies only when each of its entities draws from its own groups alone:
+// LINE, CIRCLE, ARC and SOLID with all their points, POINT, 2D POLYLINE with
+// VERTEX entities of their points, and the entities that are only read
+// (TEXT, SEQEND and the like), in the drawing's plane, without a failure and
+// without heights.
 
 #include <cstdint>
 #include <string_view>
