@@ -33,7 +33,7 @@ bool usable(float minX, float minY, float maxX, float maxY) {
 
 }  // namespace
 
-bool mayNameExtents(ByteSource& source, int64_t from) {
+bool mayNameExtents(ByteSource& source, int64_t from, int64_t to) {
   constexpr size_t kBlock = size_t{1} << 16;
   constexpr char kName[] = "$EXTM";
   std::unique_ptr<char[]> bytes;
@@ -44,15 +44,19 @@ bool mayNameExtents(ByteSource& source, int64_t from) {
   }
   size_t matched = 0;  // of kName, across blocks
   for (int64_t offset = from;;) {
+    if (matched == 0 && offset >= to) return false;
     const int64_t n = source.readAt(offset, bytes.get(), kBlock);
     if (n < 0) return true;
     if (n == 0) return false;
-    offset += n;
     const char* p = bytes.get();
     const char* const end = p + n;
+    // The '$'s from `to` on are not looked at.
+    const char* const dollarsEnd = to - offset < n ? p + (to > offset ? to - offset : 0) : end;
+    offset += n;
     while (p < end) {
       if (matched == 0) {
-        p = static_cast<const char*>(std::memchr(p, '$', static_cast<size_t>(end - p)));
+        if (p >= dollarsEnd) break;
+        p = static_cast<const char*>(std::memchr(p, '$', static_cast<size_t>(dollarsEnd - p)));
         if (p == nullptr) break;
         ++p;
         matched = 1;

@@ -42,8 +42,10 @@ class ByteSource;
 // line reader reads as "$EXTMIN" or "$EXTMAX": false only when no '$' there
 // is followed by E, X, T and M with nothing but spaces between them (the
 // reader drops spaces). True also when the bytes cannot be read, or when the
-// memory to read them cannot be had.
-bool mayNameExtents(ByteSource& source, int64_t from);
+// memory to read them cannot be had. With `to`, only a '$' before `to` is
+// looked at (the letters after it may lie past `to`): the bytes cut in
+// pieces at any places, some piece may name them exactly when the whole may.
+bool mayNameExtents(ByteSource& source, int64_t from, int64_t to = INT64_MAX);
 
 // Reads the input from its start for $EXTMIN and $EXTMAX as chooseDrawingScale
 // does, but up to the group 0 "EOF" only, and rewinds it. True, with `box`

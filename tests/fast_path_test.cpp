@@ -200,6 +200,28 @@ TEST(FastPaths, BytesThatMayNameTheExtents) {
   }
 }
 
+// Cut in pieces anywhere (the look goes in pieces on the run's threads), the
+// bytes may name the extents in some piece exactly when they may as a whole:
+// each piece looks at the '$'s before its end and reads on past it.
+TEST(FastPaths, BytesThatMayNameTheExtentsInPieces) {
+  const std::string texts[] = {"$EXTMIN\n", "$ E X  T M", "$$EXTMAX", "$EXTRA $EXT\nM",
+                               "x$EXT$EXTM", "$E$", "$\rEXTMIN", "EXTM$"};
+  for (const std::string& text : texts) {
+    for (const size_t before : {size_t{0}, size_t{65533}}) {
+      const std::string bytes = std::string(before, 'x') + text + "\n0\nEOF\n";
+      MemorySource source(bytes);
+      const bool whole = mayNameExtents(source, 0);
+      const int64_t size = static_cast<int64_t>(bytes.size());
+      for (int64_t cut = 0; cut <= size; cut += cut < static_cast<int64_t>(before) ? 4096 : 1) {
+        SCOPED_TRACE(text + " cut at " + std::to_string(cut));
+        EXPECT_EQ(mayNameExtents(source, 0, cut) || mayNameExtents(source, cut), whole);
+        // A piece looks at no '$' from its end on.
+        EXPECT_FALSE(mayNameExtents(source, cut, cut));
+      }
+    }
+  }
+}
+
 // Two boxes merged hold the bits of one box that took the points of both in
 // their order: a measuring pass in parts merges its parts' boxes so.
 TEST(FastPaths, MergedBoxesAsOneBox) {
