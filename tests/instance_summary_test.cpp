@@ -17,6 +17,7 @@
 #include "app/section_loop.h"
 #include "app/side_pass.h"
 #include "entities/block_transform.h"
+#include "tests/measuring_fixture.h"
 #include "tests/modern_fixture.h"
 
 namespace tarnovex::test {
@@ -158,18 +159,11 @@ std::string drawing(const Groups& instances, const Groups& first, bool after = t
 }
 
 ExtentBox measured(const std::string& dxf, bool passOver, int16_t threads) {
-  MemorySource source(dxf);
-  NullSink sink;
-  RecordingConsole console;
-  auto ctx = std::make_unique<ConversionContext>(source, sink, console);
-  ctx->run.modern = true;
-  ctx->run.threads = threads;
-  ctx->run.chunkBytes = threads > 1 ? 512 : 0;
-  ctx->run.passOverInstances = passOver;
-  initNameStore(*ctx);
-  const ExtentBox box = measureDrawing(*ctx);
-  releaseNameStore(*ctx);
-  return box;
+  MeasureSetup setup;
+  setup.threads = threads;
+  setup.chunkBytes = threads > 1 ? 512 : 0;
+  setup.passOverInstances = passOver;
+  return measureText(dxf, setup);
 }
 
 // The carried state a measuring pass ends with (the last entity is an
@@ -200,14 +194,6 @@ std::string measuredState(const std::string& dxf, bool passOver) {
   state.append(reinterpret_cast<const char*>(values), sizeof values);
   releaseNameStore(*ctx);
   return state;
-}
-
-void expectSameBits(const ExtentBox& a, const ExtentBox& b, const std::string& what) {
-  const float p[5] = {a.minX, a.minY, a.maxX, a.maxY, a.maxHeight};
-  const float o[5] = {b.minX, b.minY, b.maxX, b.maxY, b.maxHeight};
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(std::bit_cast<uint32_t>(p[i]), std::bit_cast<uint32_t>(o[i])) << what << " value " << i;
-  }
 }
 
 TEST(InstanceSummary, PassingOverMeasuresAndConvertsAsExpanding) {
@@ -283,7 +269,7 @@ TEST(InstanceSummary, PassingOverMeasuresAndConvertsAsExpanding) {
     const std::string last = drawing(c.instances, c.first, false);
     EXPECT_EQ(measuredState(last, true), measuredState(last, false)) << c.what;
     for (const int16_t threads : {int16_t{1}, int16_t{3}}) {
-      expectSameBits(measured(dxf, true, threads), measured(dxf, false, threads), c.what);
+      expectSameBoxBits(measured(dxf, true, threads), measured(dxf, false, threads), c.what);
       RunSetup on;
       on.modern = true;
       on.threads = threads;

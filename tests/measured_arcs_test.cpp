@@ -7,13 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
-#include <memory>
 #include <random>
 #include <string>
 
-#include "app/side_pass.h"
+#include "tests/measuring_fixture.h"
 #include "tests/modern_fixture.h"
 
 namespace tarnovex::test {
@@ -39,31 +37,18 @@ Groups arc(const std::string& x, const std::string& y, const std::string& r,
 }
 
 ExtentBox measured(const std::string& dxf, bool passOver, int16_t threads) {
-  MemorySource source(dxf);
-  NullSink sink;
-  RecordingConsole console;
-  auto ctx = std::make_unique<ConversionContext>(source, sink, console);
-  ctx->run.modern = true;
-  ctx->run.threads = threads;
-  ctx->run.chunkBytes = threads > 1 ? 512 : 0;
-  ctx->run.passOverArcs = passOver;
-  initNameStore(*ctx);
-  const ExtentBox box = measureDrawing(*ctx);
-  releaseNameStore(*ctx);
-  return box;
+  MeasureSetup setup;
+  setup.threads = threads;
+  setup.chunkBytes = threads > 1 ? 512 : 0;
+  setup.passOverArcs = passOver;
+  return measureText(dxf, setup);
 }
 
 void expectSameMeasureAndBytes(const Groups& entities, const std::string& what) {
   const std::string dxf = lfText(modernDrawing(entities, {{"0", 7}}, {}, 0.0));
   for (const int16_t threads : {int16_t{1}, int16_t{3}}) {
-    const ExtentBox a = measured(dxf, true, threads);
-    const ExtentBox b = measured(dxf, false, threads);
-    const float p[5] = {a.minX, a.minY, a.maxX, a.maxY, a.maxHeight};
-    const float o[5] = {b.minX, b.minY, b.maxX, b.maxY, b.maxHeight};
-    for (int i = 0; i < 5; ++i) {
-      EXPECT_EQ(std::bit_cast<uint32_t>(p[i]), std::bit_cast<uint32_t>(o[i]))
-          << what << ", value " << i << ", threads " << threads;
-    }
+    expectSameBoxBits(measured(dxf, true, threads), measured(dxf, false, threads),
+                      what + ", threads " + std::to_string(threads));
     RunSetup on;
     on.modern = true;
     on.threads = threads;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/side_pass.h"
+#include "tests/measuring_fixture.h"
 #include "tests/modern_fixture.h"
 
 namespace tarnovex::test {
@@ -97,31 +98,11 @@ class MeasuredDrawing {
   std::mt19937 random_;
 };
 
-struct Measured {
-  ExtentBox box;
-};
-
-Measured measure(const std::string& dxf, int16_t threads, int64_t chunk) {
-  MemorySource source(dxf);
-  NullSink sink;
-  RecordingConsole console;
-  auto ctx = std::make_unique<ConversionContext>(source, sink, console);
-  ctx->run.modern = true;
-  ctx->run.threads = threads;
-  ctx->run.chunkBytes = chunk;
-  initNameStore(*ctx);
-  Measured result;
-  result.box = measureDrawing(*ctx);
-  releaseNameStore(*ctx);
-  return result;
-}
-
-void expectSameBits(const ExtentBox& parts, const ExtentBox& one) {
-  const float p[5] = {parts.minX, parts.minY, parts.maxX, parts.maxY, parts.maxHeight};
-  const float o[5] = {one.minX, one.minY, one.maxX, one.maxY, one.maxHeight};
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(std::bit_cast<uint32_t>(p[i]), std::bit_cast<uint32_t>(o[i])) << "value " << i;
-  }
+ExtentBox measure(const std::string& dxf, int16_t threads, int64_t chunk) {
+  MeasureSetup setup;
+  setup.threads = threads;
+  setup.chunkBytes = chunk;
+  return measureText(dxf, setup);
 }
 
 RunSetup modernRun(int16_t threads, int64_t chunk) {
@@ -138,16 +119,16 @@ TEST(PartedMeasuring, MeasuresWhatOneThreadMeasures) {
   for (const uint32_t seed : {1u, 2u, 3u}) {
     const bool arrays = seed % 2 == 0;
     const std::string dxf = MeasuredDrawing(seed).make(400, arrays);
-    const Measured one = measure(dxf, 1, 0);
-    ASSERT_LT(one.box.minX, one.box.maxX);
-    ASSERT_GT(one.box.maxHeight, 0.0f);
+    const ExtentBox one = measure(dxf, 1, 0);
+    ASSERT_LT(one.minX, one.maxX);
+    ASSERT_GT(one.maxHeight, 0.0f);
     const ConvertedText converted = convertText(dxf, modernRun(1, 0));
     ASSERT_TRUE(converted.outcome.completed) << diagnostic(converted.outcome, "in.dxf");
     for (const int64_t chunk : {97, 2000}) {
       for (const int16_t threads : {int16_t{2}, int16_t{4}}) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", parts of " + std::to_string(chunk) +
                      " bytes, " + std::to_string(threads) + " threads");
-        expectSameBits(measure(dxf, threads, chunk).box, one.box);
+        expectSameBoxBits(measure(dxf, threads, chunk), one);
         EXPECT_TRUE(convertText(dxf, modernRun(threads, chunk)).orv == converted.orv);
       }
     }
@@ -163,13 +144,13 @@ TEST(PartedMeasuring, ACutDrawingKeepsWhatWasMeasuredUpToTheCut) {
   for (const double at : {0.3, 0.6, 0.9}) {
     const size_t cut = whole.find('\n', entities + static_cast<size_t>(at * static_cast<double>(whole.size() - entities)));
     const std::string dxf = whole.substr(0, cut + 1);
-    const Measured one = measure(dxf, 1, 0);
-    ASSERT_LT(one.box.minX, one.box.maxX);
+    const ExtentBox one = measure(dxf, 1, 0);
+    ASSERT_LT(one.minX, one.maxX);
     const ConvertedText converted = convertText(dxf, modernRun(1, 0));
     ASSERT_FALSE(converted.outcome.completed);
     for (const int64_t chunk : {97, 2000}) {
       SCOPED_TRACE("cut at " + std::to_string(cut) + ", parts of " + std::to_string(chunk) + " bytes");
-      expectSameBits(measure(dxf, 3, chunk).box, one.box);
+      expectSameBoxBits(measure(dxf, 3, chunk), one);
       const ConvertedText parts = convertText(dxf, modernRun(3, chunk));
       EXPECT_TRUE(parts.orv == converted.orv);
       EXPECT_EQ(diagnostic(parts.outcome, "in.dxf"), diagnostic(converted.outcome, "in.dxf"));
@@ -193,12 +174,12 @@ TEST(PartedMeasuring, TheLastOfTwoEqualValuesStandsAcrossParts) {
     const std::string last = negativeLast ? "-0.0" : "0.0";
     const std::string dxf = lfText(modernDrawing(
         joined({point(first, first), filler, point(last, last), filler}), {{"0", 7}}, {}, 0.0));
-    const Measured one = measure(dxf, 1, 0);
-    ASSERT_EQ(std::signbit(one.box.minX), negativeLast);
+    const ExtentBox one = measure(dxf, 1, 0);
+    ASSERT_EQ(std::signbit(one.minX), negativeLast);
     for (const int64_t chunk : {300, 2000}) {
       SCOPED_TRACE(std::string(negativeLast ? "-0" : "0") + " last, parts of " + std::to_string(chunk));
-      const Measured parts = measure(dxf, 3, chunk);
-      expectSameBits(parts.box, one.box);
+      const ExtentBox parts = measure(dxf, 3, chunk);
+      expectSameBoxBits(parts, one);
     }
   }
 }
@@ -209,13 +190,13 @@ TEST(PartedMeasuring, TheLastOfTwoEqualValuesStandsAcrossParts) {
 TEST(PartedMeasuring, ADrawingCutBeforeItsEofKeepsWhatWasMeasured) {
   const std::string whole = MeasuredDrawing(4).make(300, true);
   const std::string dxf = whole.substr(0, whole.find("ENDSEC", whole.size() / 2));
-  const Measured one = measure(dxf, 1, 0);
-  ASSERT_LT(one.box.minX, one.box.maxX);
+  const ExtentBox one = measure(dxf, 1, 0);
+  ASSERT_LT(one.minX, one.maxX);
   const ConvertedText converted = convertText(dxf, modernRun(1, 0));
   ASSERT_FALSE(converted.outcome.completed);
   for (const int64_t chunk : {97, 2000}) {
     SCOPED_TRACE("parts of " + std::to_string(chunk) + " bytes");
-    expectSameBits(measure(dxf, 3, chunk).box, one.box);
+    expectSameBoxBits(measure(dxf, 3, chunk), one);
     const ConvertedText parted = convertText(dxf, modernRun(3, chunk));
     EXPECT_TRUE(parted.orv == converted.orv);
     EXPECT_EQ(diagnostic(parted.outcome, "in.dxf"), diagnostic(converted.outcome, "in.dxf"));

@@ -1,0 +1,38 @@
+#include "tests/measuring_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+
+#include "app/conversion_context.h"
+#include "app/side_pass.h"
+#include "tests/conversion_fixture.h"
+
+namespace tarnovex::test {
+
+ExtentBox measureText(const std::string& dxf, const MeasureSetup& setup) {
+  MemorySource source(dxf);
+  NullSink sink;
+  RecordingConsole console;
+  auto ctx = std::make_unique<ConversionContext>(source, sink, console);
+  ctx->run.modern = true;
+  ctx->run.threads = setup.threads;
+  ctx->run.chunkBytes = setup.chunkBytes;
+  ctx->run.passOverInstances = setup.passOverInstances;
+  ctx->run.passOverArcs = setup.passOverArcs;
+  initNameStore(*ctx);
+  const ExtentBox box = measureDrawing(*ctx);
+  releaseNameStore(*ctx);
+  return box;
+}
+
+void expectSameBoxBits(const ExtentBox& a, const ExtentBox& b, const std::string& what) {
+  const float p[5] = {a.minX, a.minY, a.maxX, a.maxY, a.maxHeight};
+  const float o[5] = {b.minX, b.minY, b.maxX, b.maxY, b.maxHeight};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(p[i]), std::bit_cast<uint32_t>(o[i])) << what << " value " << i;
+  }
+}
+
+}  // namespace tarnovex::test

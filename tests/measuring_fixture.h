@@ -1,0 +1,25 @@
+#pragma once
+// The measuring pass of -M run by itself on a drawing's text, as a drawing
+// without usable extents is measured, and two measured boxes compared bit for
+// bit (of -0 and 0 at an extreme, the one taken last counts).
+
+#include <cstdint>
+#include <string>
+
+#include "orv/drawing_origin.h"
+
+namespace tarnovex::test {
+
+struct MeasureSetup {
+  int16_t threads = 1;
+  int64_t chunkBytes = 0;         // input bytes of one part (0: the default)
+  bool passOverInstances = true;  // instances inside the box passed over
+  bool passOverArcs = true;       // arcs inside the box not computed
+};
+
+ExtentBox measureText(const std::string& dxf, const MeasureSetup& setup = {});
+
+// Expects each of the five values of `a` to have the bits of the one of `b`.
+void expectSameBoxBits(const ExtentBox& a, const ExtentBox& b, const std::string& what = "");
+
+}  // namespace tarnovex::test
