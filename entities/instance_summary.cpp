@@ -83,18 +83,26 @@ struct Value {
   unsigned char bytes[sizeof(GroupText)] = {};
 };
 
+// Hands `leaf` each value of `v` in order: every element of an array and
+// every field of a record (fieldsOf), down to the single values.
+template <typename T, typename Leaf>
+constexpr void forEachValue(T& v, Leaf& leaf) {
+  using U = std::remove_cv_t<T>;
+  if constexpr (std::is_array_v<U>) {
+    for (auto& item : v) forEachValue(item, leaf);
+  } else if constexpr (kRecord<U>) {
+    std::apply([&leaf](auto&... f) { (forEachValue(f, leaf), ...); }, fieldsOf(v));
+  } else {
+    leaf(v);
+  }
+}
+
 // The number of values of a record.
 struct ValueCounter {
   int n = 0;
   template <typename T>
-  constexpr void operator()(const T& v) {
-    if constexpr (std::is_array_v<T>) {
-      for (const auto& item : v) (*this)(item);
-    } else if constexpr (kRecord<T>) {
-      std::apply([this](const auto&... f) { ((*this)(f), ...); }, fieldsOf(v));
-    } else {
-      ++n;
-    }
+  constexpr void operator()(const T&) {
+    ++n;
   }
 };
 
@@ -102,7 +110,7 @@ template <typename T>
 constexpr int valuesOf() {
   const T record{};
   ValueCounter c;
-  c(record);
+  forEachValue(record, c);
   return c.n;
 }
 
@@ -115,22 +123,16 @@ class Flattener {
   explicit Flattener(Value* out) : out_(out) {}
   template <typename T>
   void operator()(const T& v) {
-    if constexpr (std::is_array_v<T>) {
-      for (const auto& item : v) (*this)(item);
-    } else if constexpr (kRecord<T>) {
-      std::apply([this](const auto&... f) { ((*this)(f), ...); }, fieldsOf(v));
-    } else {
-      static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(GroupText));
-      if (index_ < kValueCount) {
-        Value& out = out_[index_];
-        out.type = std::is_same_v<T, GroupText> ? Value::Type::Text
-                   : std::is_same_v<T, bool>    ? Value::Type::Flag
-                                                : Value::Type::Number;
-        out.size = sizeof(T);
-        std::memcpy(out.bytes, &v, sizeof(T));
-      }
-      ++index_;
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(GroupText));
+    if (index_ < kValueCount) {
+      Value& out = out_[index_];
+      out.type = std::is_same_v<T, GroupText> ? Value::Type::Text
+                 : std::is_same_v<T, bool>    ? Value::Type::Flag
+                                              : Value::Type::Number;
+      out.size = sizeof(T);
+      std::memcpy(out.bytes, &v, sizeof(T));
     }
+    ++index_;
   }
   int count() const { return index_; }
 
@@ -144,18 +146,12 @@ class Unflattener {
   explicit Unflattener(const Value* in) : in_(in) {}
   template <typename T>
   void operator()(T& v) {
-    if constexpr (std::is_array_v<T>) {
-      for (auto& item : v) (*this)(item);
-    } else if constexpr (kRecord<T>) {
-      std::apply([this](auto&... f) { ((*this)(f), ...); }, fieldsOf(v));
-    } else {
-      if (index_ < kValueCount) {
-        T value;
-        std::memcpy(&value, in_[index_].bytes, sizeof(T));
-        v = value;
-      }
-      ++index_;
+    if (index_ < kValueCount) {
+      T value;
+      std::memcpy(&value, in_[index_].bytes, sizeof(T));
+      v = value;
     }
+    ++index_;
   }
 
  private:
@@ -166,15 +162,15 @@ class Unflattener {
 // The values of the carried records; false when there are not kValueCount.
 bool flatten(const EntityState& e, const PolylineState& p, Value* out) {
   Flattener f(out);
-  f(e);
-  f(p);
+  forEachValue(e, f);
+  forEachValue(p, f);
   return f.count() == kValueCount;
 }
 
 void unflatten(const Value* in, EntityState& e, PolylineState& p) {
   Unflattener u(in);
-  u(e);
-  u(p);
+  forEachValue(e, u);
+  forEachValue(p, u);
 }
 
 // Two values the same: numbers by their bits, texts as a reader sees them.
@@ -430,17 +426,11 @@ class Locator {
       : out_(out), record_(record), base_(static_cast<const unsigned char*>(base)), index_(first) {}
   template <typename T>
   void operator()(const T& v) {
-    if constexpr (std::is_array_v<T>) {
-      for (const auto& item : v) (*this)(item);
-    } else if constexpr (kRecord<T>) {
-      std::apply([this](const auto&... f) { ((*this)(f), ...); }, fieldsOf(v));
-    } else {
-      if (index_ < kValueCount) {
-        const auto* at = reinterpret_cast<const unsigned char*>(&v);
-        out_[index_] = Place{record_, static_cast<uint16_t>(at - base_), sizeof(T)};
-      }
-      ++index_;
+    if (index_ < kValueCount) {
+      const auto* at = reinterpret_cast<const unsigned char*>(&v);
+      out_[index_] = Place{record_, static_cast<uint16_t>(at - base_), sizeof(T)};
     }
+    ++index_;
   }
   int next() const { return index_; }
 
@@ -457,9 +447,9 @@ const Place* places() {
     const EntityState e{};
     const PolylineState p{};
     Locator entity(t.data(), 0, &e, 0);
-    entity(e);
+    forEachValue(e, entity);
     Locator polyline(t.data(), 1, &p, entity.next());
-    polyline(p);
+    forEachValue(p, polyline);
     return t;
   }();
   return table.data();
