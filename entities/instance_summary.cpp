@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -654,7 +655,10 @@ InstanceProbe::InstanceProbe(ConversionContext& ctx, int32_t blockPosition) : ct
   // One summary a block, whatever the style of its instances.
   const int16_t style[4] = {};
   if (!plainStyle(t)) return;
-  if (!ctx.instanceSummaries) ctx.instanceSummaries.reset(new InstanceSummaries);
+  // Without the memory for the summaries the instance is expanded, as
+  // without passing over: the measuring fails no more often than before.
+  if (!ctx.instanceSummaries) ctx.instanceSummaries.reset(new (std::nothrow) InstanceSummaries);
+  if (!ctx.instanceSummaries) return;
   InstanceSummaries& s = *ctx.instanceSummaries;
   if (s.busy) return;
   Summary* const found = slotFor(s, blockPosition, style);
