@@ -275,11 +275,7 @@ TEST(InstanceSummary, PassingOverMeasuresAndConvertsAsExpanding) {
       on.threads = threads;
       RunSetup off = on;
       off.passOverInstances = false;
-      const ConvertedText a = convertText(dxf, on);
-      const ConvertedText b = convertText(dxf, off);
-      EXPECT_EQ(a.orv, b.orv) << c.what;
-      EXPECT_EQ(a.console, b.console) << c.what;
-      EXPECT_EQ(a.errorCode, b.errorCode) << c.what;
+      expectSameConversions(dxf, on, off, c.what);
     }
   }
 }

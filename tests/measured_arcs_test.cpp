@@ -54,11 +54,7 @@ void expectSameMeasureAndBytes(const Groups& entities, const std::string& what) 
     on.threads = threads;
     RunSetup off = on;
     off.passOverArcs = false;
-    const ConvertedText x = convertText(dxf, on);
-    const ConvertedText y = convertText(dxf, off);
-    EXPECT_EQ(x.orv, y.orv) << what;
-    EXPECT_EQ(x.console, y.console) << what;
-    EXPECT_EQ(x.errorCode, y.errorCode) << what;
+    expectSameConversions(dxf, on, off, what);
   }
 }
 

@@ -35,4 +35,13 @@ void expectSameBoxBits(const ExtentBox& a, const ExtentBox& b, const std::string
   }
 }
 
+void expectSameConversions(const std::string& dxf, const RunSetup& on, const RunSetup& off,
+                           const std::string& what) {
+  const ConvertedText a = convertText(dxf, on);
+  const ConvertedText b = convertText(dxf, off);
+  EXPECT_EQ(a.orv, b.orv) << what;
+  EXPECT_EQ(a.console, b.console) << what;
+  EXPECT_EQ(a.errorCode, b.errorCode) << what;
+}
+
 }  // namespace tarnovex::test

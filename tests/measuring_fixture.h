@@ -7,6 +7,7 @@
 #include <string>
 
 #include "orv/drawing_origin.h"
+#include "tests/conversion_fixture.h"
 
 namespace tarnovex::test {
 
@@ -21,5 +22,10 @@ ExtentBox measureText(const std::string& dxf, const MeasureSetup& setup = {});
 
 // Expects each of the five values of `a` to have the bits of the one of `b`.
 void expectSameBoxBits(const ExtentBox& a, const ExtentBox& b, const std::string& what = "");
+
+// Expects the conversions of `dxf` under `on` and under `off` to write the
+// same bytes and messages and to end with the same error code.
+void expectSameConversions(const std::string& dxf, const RunSetup& on, const RunSetup& off,
+                           const std::string& what);
 
 }  // namespace tarnovex::test
