@@ -223,14 +223,6 @@ Value poisonFor(const Value& v, int index) {
   return p;
 }
 
-// The drawing's kinds read one carried value before they set it: a wide
-// arc's join with the arc before it, set and cleared within one polyline.
-// It is not poisoned, and an instance is passed over only when it holds
-// what the summary's did.
-// (Its place: the entity state's values, then the polyline state's five
-// before its slots, the two slots, and the four after them.)
-constexpr int kArcFollowsArc = valuesOf<EntityState>() + 5 + 2 * valuesOf<SegmentSlot>() + 4;
-
 // One slot a block: a drawing of more blocks measures the others' instances
 // in full (some 700 bytes a slot, in every context that measures).
 constexpr int kSlots = 64;
@@ -242,10 +234,8 @@ struct Summary {
   int16_t style[4] = {};
   bool hasPoints = false;
   float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
-  // Of each carried value: set by the block (to exit's), handed on, or the
-  // value the instance began with at another place.
-  int8_t plan[kValueCount] = {};
-  // The plan as steps over the records' bytes (see Step).
+  // What the block does to each carried value, as steps over the records'
+  // bytes (see Step; planSteps).
   struct Step {
     enum class Kind : uint8_t { Set, Copy, Style } kind = Kind::Set;
     uint8_t record = 0;      // 0 the entity state, 1 the polyline state
@@ -280,6 +270,9 @@ struct InstanceSummaries {
   Values entry;
   Values poisoned;
   Values left;
+  // Of each carried value: set by the block (to exit's), handed on, or the
+  // value the instance began with at another place.
+  int8_t plan[kValueCount] = {};
   int16_t style[4] = {};
   int16_t poisonedStyle[4] = {};
 };
@@ -456,17 +449,34 @@ const Place* places() {
   return table.data();
 }
 
+// The drawing's kinds read one carried value before they set it: a wide
+// arc's join with the arc before it, set and cleared within one polyline.
+// It is not poisoned, and an instance is passed over only when it holds
+// what the summary's did. Its index among the values, found by its place.
+int arcFollowsArcIndex() {
+  static const int index = [] {
+    const PolylineState p{};
+    const auto offset = reinterpret_cast<const unsigned char*>(&p.arcFollowsArc) -
+                        reinterpret_cast<const unsigned char*>(&p);
+    const Place* at = places();
+    int i = 0;
+    while (i < kValueCount && !(at[i].record == 1 && at[i].offset == offset)) ++i;
+    return i;
+  }();
+  return index;
+}
+
 // The plan as steps: each run of values the block sets one copy from the
 // summary's records, then the values copied from another place and the
 // style values.
-void planSteps(Summary& m) {
+void planSteps(Summary& m, const int8_t plans[kValueCount]) {
   const Place* at = places();
   m.steps_ = 0;
   for (int i = 0; i < kValueCount; ++i) {
-    const int8_t plan = m.plan[i];
+    const int8_t plan = plans[i];
     if (plan == kHandedOn) continue;
     using Kind = Summary::Step::Kind;
-    if (plan == kSet && i > 0 && m.plan[i - 1] == kSet && m.steps_ > 0 &&
+    if (plan == kSet && i > 0 && plans[i - 1] == kSet && m.steps_ > 0 &&
         m.steps[m.steps_ - 1].kind == Kind::Set && m.steps[m.steps_ - 1].record == at[i].record) {
       Summary::Step& run = m.steps[m.steps_ - 1];
       run.size = static_cast<uint16_t>(at[i].offset + at[i].size - run.offset);
@@ -584,8 +594,9 @@ bool readInstance(ConversionContext& ctx, int32_t blockPosition) {
 // left as it was. False when the block does not qualify.
 bool measureBlock(ConversionContext& ctx, InstanceSummaries& s, int32_t blockPosition) {
   if (!flatten(ctx.entity, ctx.polyline, s.entry)) return false;
+  const int arcFollowsArc = arcFollowsArcIndex();
   for (int i = 0; i < kValueCount; ++i) {
-    s.poisoned[i] = i == kArcFollowsArc ? s.entry[i] : poisonFor(s.entry[i], i);
+    s.poisoned[i] = i == arcFollowsArc ? s.entry[i] : poisonFor(s.entry[i], i);
   }
   const SavedRun saved(ctx);
   unflatten(s.poisoned, ctx.entity, ctx.polyline);
@@ -714,7 +725,7 @@ void InstanceProbe::finish() {
   for (int i = 0; fit && i < kValueCount; ++i) {
     const Value& left = s.left[i];
     if (same(left, expanded[i])) {
-      m.plan[i] = kSet;
+      s.plan[i] = kSet;
       continue;
     }
     // Its own first: most values the block leaves alone.
@@ -731,16 +742,16 @@ void InstanceProbe::finish() {
       int k = 0;
       while (k < 4 && !(l == s.poisonedStyle[k] && x == s.style[k])) ++k;
       if (k < 4) {
-        m.plan[i] = static_cast<int8_t>(kStyle - k);
+        s.plan[i] = static_cast<int8_t>(kStyle - k);
         continue;
       }
     }
     if (from < 0 || !same(expanded[i], s.entry[from])) {
       fit = false;
     } else if (from == i) {
-      m.plan[i] = kHandedOn;
+      s.plan[i] = kHandedOn;
     } else {
-      m.plan[i] = static_cast<int8_t>(from);
+      s.plan[i] = static_cast<int8_t>(from);
     }
   }
   Summary& slot = *s.slot;
@@ -754,7 +765,7 @@ void InstanceProbe::finish() {
   std::memcpy(slot.style, style, sizeof style);
   slot.exit = ctx.entity;
   slot.exitPolyline = ctx.polyline;
-  planSteps(slot);
+  planSteps(slot, s.plan);
 }
 
 }  // namespace tarnovex
