@@ -59,6 +59,7 @@ int16_t tessellateArcDegrees(ConversionContext& ctx, double cx, double cy, doubl
     const bool keepable = n >= 1 && n <= 36;
     ArcAngleCache::Kept* kept = keepable ? &cache.place(startBits, endBits, n, false) : nullptr;
     if (kept != nullptr && ArcAngleCache::holds(*kept, startBits, endBits, n, false)) {
+      kept->used = true;
       std::memcpy(cache.cosines, kept->cosines, sizeof cache.cosines);
       std::memcpy(cache.sines, kept->sines, sizeof cache.sines);
     } else {
@@ -69,8 +70,8 @@ int16_t tessellateArcDegrees(ConversionContext& ctx, double cx, double cy, doubl
         cache.cosines[i] = static_cast<float>(std::cos(angle));
         cache.sines[i] = static_cast<float>(std::sin(angle));
       }
-      if (kept != nullptr) {
-        *kept = ArcAngleCache::Kept{startBits, endBits, n, false, true, {}, {}};
+      if (kept != nullptr && ArcAngleCache::yields(*kept)) {
+        *kept = ArcAngleCache::Kept{startBits, endBits, n, false, true, false, {}, {}};
         std::memcpy(kept->cosines, cache.cosines, sizeof cache.cosines);
         std::memcpy(kept->sines, cache.sines, sizeof cache.sines);
       }
@@ -102,8 +103,13 @@ int16_t tessellateArcRadians(ConversionContext& ctx, double cx, double cy, doubl
   const bool keepable = n >= 2 && n <= 37;
   ArcAngleCache::Kept* kept =
       keepable ? &ctx.arcAngles.place(startBits, endBits, n, true) : nullptr;
-  if (kept != nullptr && !ArcAngleCache::holds(*kept, startBits, endBits, n, true)) {
+  if (kept != nullptr && ArcAngleCache::holds(*kept, startBits, endBits, n, true)) {
+    kept->used = true;
+  } else if (kept != nullptr && !ArcAngleCache::yields(*kept)) {
+    kept = nullptr;
+  } else if (kept != nullptr) {
     kept->valid = false;
+    kept->used = false;
     for (int16_t i = 1; i < n; ++i) {
       const double angle = angles[0] + i * d / n;
       kept->cosines[i] = static_cast<float>(std::cos(angle));

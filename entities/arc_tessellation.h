@@ -27,10 +27,11 @@ struct ArcAngleCache {
     int16_t segments = 0;
     bool radians = false;
     bool valid = false;
+    bool used = false;  // found again since it was kept
     float cosines[37];
     float sines[37];
   };
-  static constexpr int kKeptBits = 6;
+  static constexpr int kKeptBits = 8;
   Kept kept[1 << kKeptBits];
 
   // The place of an arc's steps among the kept ones (a hash of its key).
@@ -43,6 +44,15 @@ struct ArcAngleCache {
   static bool holds(const Kept& k, uint64_t start, uint64_t end, int16_t steps, bool radians) {
     return k.valid && k.start == start && k.end == end && k.segments == steps &&
            k.radians == radians;
+  }
+  // Whether the steps of another arc may take the place of `k`: an entry
+  // found again since it was kept is kept once more (it loses that mark
+  // instead), so that arcs seen once, as a drawing's own arcs mostly are, do
+  // not push out the arcs of a block that every instance draws again.
+  static bool yields(Kept& k) {
+    if (!k.valid || !k.used) return true;
+    k.used = false;
+    return false;
   }
 };
 
