@@ -52,9 +52,10 @@ class StateBytes {
   void encode(const RunState& r) {
     const auto& [circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
                  groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs,
-                 failure] = r;
+                 replayEntities, failure] = r;
     all(circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
-        groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs, failure);
+        groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs,
+        replayEntities, failure);
   }
   void encode(const DrawingScale& s) {
     const auto& [areaCode, zoom, unitFactor, originX, originY] = s;

@@ -16,6 +16,7 @@
 #include "entities/arbitrary_axis.h"
 #include "entities/arc_tessellation.h"
 #include "entities/block_transform.h"
+#include "entities/entity_replay.h"
 #include "entities/entity_state.h"
 #include "entities/instance_summary.h"
 #include "entities/mesh_store.h"
@@ -79,6 +80,7 @@ struct ConversionContext {
   const GroupMemo* sharedMemo = nullptr;
   const GroupMemo::Entry* lastSharedEntry = nullptr;  // found there for the group read last
   uint32_t sharedMemoCursor = 0;
+  EntityReplays replays;  // readings of block entities kept for later instances
   int64_t groupCounter = 0;  // groups read while tracing; never reset
   int64_t groupsRead = 0;    // every group read, for the work budget
   int64_t codeLinePosition = 0;   // where the last group's code line began

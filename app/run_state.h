@@ -36,6 +36,10 @@ struct RunState {
   // cannot widen the measured box are not computed (entities/arc_tessellation.cpp);
   // off only to compare the two.
   bool passOverArcs = true;
+  // Without -M, inside block instances, an entity whose reading is kept from
+  // an earlier instance is restored from it instead of read again
+  // (entities/entity_replay.h); off only to compare the two.
+  bool replayEntities = true;
   FailureReport failure;  // the cause of the failure that ended the run, if any
 };
 

@@ -1,5 +1,7 @@
 #include "entities/entity_reader.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "app/conversion_context.h"
@@ -10,6 +12,7 @@
 #include "dxf/layer_table.h"
 #include "entities/circle_arc_converter.h"
 #include "entities/ellipse_converter.h"
+#include "entities/entity_replay.h"
 #include "entities/face3d_converter.h"
 #include "entities/mesh_converter.h"
 #include "entities/lwpolyline_converter.h"
@@ -267,10 +270,41 @@ bool plainReading(const ConversionContext& ctx) {
          ctx.nesting.depth == 0;
 }
 
+// What the groups of an entity set, before BYBLOCK and BYLAYER are resolved,
+// into `record`.
+void keepReading(const ConversionContext& ctx, EntityRecord& record) {
+  const EntityState& e = ctx.entity;
+  record.lineType = e.lineType;
+  record.color = e.color;
+  record.layerColor = e.layerColor;
+  record.layerLineType = e.layerLineType;
+  record.flags = e.flags;
+  record.columnCount = e.columnCount;
+  record.rowCount = e.rowCount;
+  for (int i = 0; i < 4; ++i) {
+    record.pointX[i] = e.pointX[i];
+    record.pointY[i] = e.pointY[i];
+  }
+  record.elevation = e.elevation;
+  record.thickness = e.thickness;
+  record.radius = e.radius;
+  record.endWidth = e.endWidth;
+  record.bulge = e.bulge;
+  record.insertScaleX = e.insertScaleX;
+  record.insertScaleY = e.insertScaleY;
+  record.insertScaleZ = e.insertScaleZ;
+  record.startAngle = e.startAngle;
+  record.endAngle = e.endAngle;
+  record.columnSpacing = e.columnSpacing;
+  record.rowSpacing = e.rowSpacing;
+  if ((record.set & kReplayName) != 0) record.name = e.name;
+}
+
 // readEntityGroups of a run without -M and of one with (kModern): each a
-// loop of its own.
-template <bool kModern>
-int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker) {
+// loop of its own. With kRecord (without -M, inside a block instance, no
+// taker) what the groups set goes into `record` as well.
+template <bool kModern, bool kRecord = false>
+int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker, EntityRecord* record = nullptr) {
   EntityState& e = ctx.entity;
   int16_t result = 1;
   resetEntityDefaults(ctx);
@@ -299,6 +333,8 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker) {
   // loop less well: more instructions, not fewer.)
   const bool fromMemo = !modern && ctx.nesting.depth > 0 && ctx.sharedMemo == nullptr &&
                         !ctx.run.traceFlag && ctx.run.groupBudget <= 0;
+  uint32_t set = 0;
+  bool layerOfInsert = false;
   for (;;) {
     int16_t code;
     GroupMemo::Entry* memo = nullptr;
@@ -315,6 +351,10 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker) {
     e.groupCode = code;
     if (code == 0) break;
     if (taker != nullptr && taker->take(ctx, code, value)) continue;
+    if constexpr (kRecord) {
+      set |= replayFieldOf(code);
+      if (code == 8) layerOfInsert = ctx.transform.insideBlock != 0 && value == "0";
+    }
     if (!takeEntityGroup(ctx, code, value, type, xRead, xsRead, modern)) result = -1;
   }
   if (modern) {
@@ -331,7 +371,100 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker) {
     // The model is the model space: paper-space entities are read and dropped.
     if (e.paperSpace) result = -1;
   }
+  if constexpr (kRecord) {
+    record->set = set;
+    record->layerOfInsert = layerOfInsert;
+    if (result == 1) keepReading(ctx, *record);
+  }
   resolveEntityStyle(ctx);
+  return result;
+}
+
+// A kept reading restored as the reading of its groups leaves the context:
+// the fields its groups set, the instance's layer values for layer "0", its
+// BYBLOCK values resolved, the group 0 after it read, the input after that.
+void replayReading(ConversionContext& ctx, const EntityRecord& r) {
+  EntityState& e = ctx.entity;
+  const uint32_t set = r.set;
+  e.lineType = r.lineType;
+  e.color = r.color;
+  e.elevation = r.elevation;
+  e.thickness = r.thickness;
+  if ((set & kReplayName) != 0) e.name = r.name;
+  if ((set & kReplayLayer) != 0) {
+    e.layerColor = r.layerOfInsert ? ctx.transform.insertLayerColor : r.layerColor;
+    e.layerLineType = r.layerOfInsert ? ctx.transform.insertLayerLineType : r.layerLineType;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if ((set & (kReplayX0 << i)) != 0) e.pointX[i] = r.pointX[i];
+    if ((set & (kReplayY0 << i)) != 0) e.pointY[i] = r.pointY[i];
+  }
+  if ((set & kReplayRadius) != 0) e.radius = r.radius;
+  if ((set & kReplay41) != 0) {
+    e.endWidth = r.endWidth;
+    e.insertScaleX = r.insertScaleX;
+  }
+  if ((set & kReplay42) != 0) {
+    e.bulge = r.bulge;
+    e.insertScaleY = r.insertScaleY;
+  }
+  if ((set & kReplay43) != 0) e.insertScaleZ = r.insertScaleZ;
+  if ((set & kReplay44) != 0) e.columnSpacing = r.columnSpacing;
+  if ((set & kReplay45) != 0) e.rowSpacing = r.rowSpacing;
+  if ((set & kReplay50) != 0) e.startAngle = r.startAngle;
+  if ((set & kReplay51) != 0) e.endAngle = r.endAngle;
+  if ((set & kReplay70) != 0) {
+    e.flags = r.flags;
+    e.columnCount = r.columnCount;
+  }
+  if ((set & kReplay71) != 0) e.rowCount = r.rowCount;
+  e.groupCode = 0;
+  e.groupValue = r.next;
+  ctx.groupsRead += r.groups;
+  ctx.codeLinePosition = r.codeLinePosition;
+  ctx.valueLinePosition = r.valueLinePosition;
+  ctx.input.seek(r.end);
+  // No kept group is the one read last: a number is taken from its text.
+  ctx.lastMemoEntry = nullptr;
+  ctx.lastSharedEntry = nullptr;
+  resolveEntityStyle(ctx);
+}
+
+// Whether the entity about to be read is one whose reading may be kept and
+// restored: without -M (the caller's), inside a block instance read by this
+// context alone, without -T or a work budget, with the switch on.
+bool mayReplay(const ConversionContext& ctx) {
+  return ctx.run.replayEntities && ctx.nesting.depth > 0 && ctx.transform.insideBlock != 0 &&
+         ctx.sharedMemo == nullptr && !ctx.run.traceFlag && ctx.run.groupBudget <= 0;
+}
+
+// readGroupsOf without -M for an entity inside a block instance: restored
+// from its record when one is kept and restoring it passes no group at which
+// the reader looks for Ctrl-C; else read and, when the reading gives no
+// fault, kept.
+[[gnu::noinline]] int16_t readInInstance(ConversionContext& ctx) {
+  const int64_t start = ctx.input.position();
+  const uint32_t unitFactorBits = std::bit_cast<uint32_t>(ctx.scale.unitFactor);
+  EntityReplays& replays = ctx.replays;
+  if (const EntityRecord* kept = replays.find(start, unitFactorBits)) {
+    if ((ctx.groupsRead & 4095) + kept->groups < 4096) {
+      replayReading(ctx, *kept);
+      return 1;
+    }
+  }
+  EntityRecord* record = replays.slotFor(start);
+  if (record == nullptr) return readGroupsOf<false>(ctx, nullptr);
+  const int64_t groupsBefore = ctx.groupsRead;
+  const int16_t result = readGroupsOf<false, true>(ctx, nullptr, record);
+  if (result != 1) return result;
+  const EntityState& e = ctx.entity;
+  record->end = ctx.input.position();
+  record->codeLinePosition = ctx.codeLinePosition;
+  record->valueLinePosition = ctx.valueLinePosition;
+  record->groups = ctx.groupsRead - groupsBefore;
+  record->unitFactorBits = unitFactorBits;
+  record->next = e.groupValue;
+  record->start = start;
   return result;
 }
 
@@ -361,7 +494,10 @@ class WatchedGroups final : public GroupTaker {
 }
 
 int16_t readGroupsOfEntity(ConversionContext& ctx, GroupTaker* taker) {
-  if (!ctx.run.modern) return readGroupsOf<false>(ctx, taker);
+  if (!ctx.run.modern) {
+    if (taker == nullptr && mayReplay(ctx)) return readInInstance(ctx);
+    return readGroupsOf<false>(ctx, taker);
+  }
   if (ctx.blockWatch != nullptr) [[unlikely]] return readWatchedGroups(ctx, taker);
   return readGroupsOf<true>(ctx, taker);
 }

@@ -41,6 +41,7 @@ ConvertedText convertText(const std::string& dxf, const RunSetup& setup) {
   ctx->run.chunkBytes = setup.chunkBytes;
   ctx->run.passOverInstances = setup.passOverInstances;
   ctx->run.passOverArcs = setup.passOverArcs;
+  ctx->run.replayEntities = setup.replayEntities;
   ConvertedText result;
   result.outcome = convert(*ctx, setup.settings);
   result.errorCode = ctx->run.errorCode;

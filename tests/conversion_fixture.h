@@ -51,6 +51,7 @@ struct RunSetup {
   int64_t chunkBytes = 0;       // input bytes of one part (0: the default)
   bool passOverInstances = true;  // the measuring passes over instances inside its box
   bool passOverArcs = true;       // the measuring passes over arcs inside its box
+  bool replayEntities = true;     // block entities restored from their kept readings
 };
 
 struct ConvertedText {
