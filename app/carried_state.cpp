@@ -52,10 +52,10 @@ class StateBytes {
   void encode(const RunState& r) {
     const auto& [circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
                  groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs,
-                 replayEntities, failure] = r;
+                 replayEntities, passOverPolylines, failure] = r;
     all(circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
         groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs,
-        replayEntities, failure);
+        replayEntities, passOverPolylines, failure);
   }
   void encode(const DrawingScale& s) {
     const auto& [areaCode, zoom, unitFactor, originX, originY] = s;

@@ -40,6 +40,11 @@ struct RunState {
   // an earlier instance is restored from it instead of read again
   // (entities/entity_replay.h); off only to compare the two.
   bool replayEntities = true;
+  // While measuring, the arc and outline pieces of polylines of the drawing
+  // itself whose points cannot widen the measured box are not computed; the
+  // joins and the polyline state are (entities/polyline_arc_segments.cpp);
+  // off only to compare the two.
+  bool passOverPolylines = true;
   FailureReport failure;  // the cause of the failure that ended the run, if any
 };
 

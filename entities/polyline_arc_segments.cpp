@@ -5,6 +5,7 @@
 #include "app/conversion_context.h"
 #include "entities/arc_tessellation.h"
 #include "entities/face_writer.h"
+#include "entities/measured_pieces.h"
 #include "entities/plane_geometry.h"
 #include "entities/polyline_straight_segments.h"
 #include "orv/coordinates.h"
@@ -80,6 +81,34 @@ PointPair arcJoinPoints(const SegmentSlot& next, double centerX, double centerY,
   p.innerX = px[1];
   p.innerY = py[1];
   return p;
+}
+
+bool pairInsideMeasured(const ExtentBox& box, const PointPair& p) {
+  return insideMeasured(box, p.outerX, p.outerY) && insideMeasured(box, p.innerX, p.innerY);
+}
+
+// The ring pieces of a wide arc between its end pairs `from` and `to`: the
+// steps taken as drawArcSegment takes them, without their cosines and sines.
+// Each point between the ends is pairAlong of a float cosine and sine at
+// halfWidth + radius or radius - halfWidth, so the larger magnitude of those
+// over the steps bounds them all.
+bool ringInsideMeasured(const ExtentBox& box, const PointPair& from, const PointPair& to,
+                        double angleFrom, double angleTo, double step, float halfWidth,
+                        float widthStep, double centerX, double centerY, double radius) {
+  if (!pairInsideMeasured(box, from) || !pairInsideMeasured(box, to)) return false;
+  bool between = false;
+  double reach = 0.0;
+  while (angleTo - step > angleFrom) {
+    between = true;
+    angleFrom += step;
+    halfWidth += widthStep;
+    const double outer = std::fabs(halfWidth + radius);
+    const double inner = std::fabs(radius - halfWidth);
+    // Written so that a value that is not a number is kept.
+    if (!(outer <= reach)) reach = outer;
+    if (!(inner <= reach)) reach = inner;
+  }
+  return !between || reachInsideMeasured(box, centerX, centerY, reach);
 }
 
 // One ring piece between two radial pairs, in outline order.
@@ -166,6 +195,16 @@ void drawArcSegment(ConversionContext& ctx, const float xs[2], const float ys[2]
   const float u1y = static_cast<float>((ys[last] - centerY) / radius);
 
   if (widths[0] == 0.0f && widths[1] == 0.0f) {
+    // The ends are the centre plus the radius times the unit vectors (in
+    // either order); the points between them lie within the radius.
+    if (piecesPassable(ctx) &&
+        insideMeasured(ctx.measured, static_cast<float>(centerX + radius * u0x),
+                       static_cast<float>(centerY + radius * u0y)) &&
+        insideMeasured(ctx.measured, static_cast<float>(centerX + radius * u1x),
+                       static_cast<float>(centerY + radius * u1y)) &&
+        reachInsideMeasured(ctx.measured, centerX, centerY, radius)) {
+      return;
+    }
     tessellateArcRadians(ctx, centerX, centerY, radius, angle, u0x, u0y, u1x, u1y, color,
                          lineType, elevation, thickness);
     return;
@@ -188,6 +227,14 @@ void drawArcSegment(ConversionContext& ctx, const float xs[2], const float ys[2]
   PointPair pair = (followsArc == 1 && bulge < 0.0)
                        ? join
                        : pairAlong(u0x, u0y, halfWidth[0], centerX, centerY, radius);
+  const PointPair end = (followsArc == 1 && bulge > 0.0)
+                            ? join
+                            : pairAlong(u1x, u1y, halfWidth[1], centerX, centerY, radius);
+  if (piecesPassable(ctx) &&
+      ringInsideMeasured(ctx.measured, pair, end, angle[0], angle[1], step, halfWidth[0],
+                         widthStep, centerX, centerY, radius)) {
+    return;
+  }
   while (angle[1] - step > angle[0]) {
     angle[0] += step;
     halfWidth[0] += widthStep;
@@ -197,9 +244,6 @@ void drawArcSegment(ConversionContext& ctx, const float xs[2], const float ys[2]
     drawPiece(ctx, pair, next, color, elevation, thickness);
     pair = next;
   }
-  const PointPair end = (followsArc == 1 && bulge > 0.0)
-                            ? join
-                            : pairAlong(u1x, u1y, halfWidth[1], centerX, centerY, radius);
   drawPiece(ctx, pair, end, color, elevation, thickness);
 }
 

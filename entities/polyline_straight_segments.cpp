@@ -4,6 +4,7 @@
 
 #include "app/conversion_context.h"
 #include "entities/face_writer.h"
+#include "entities/measured_pieces.h"
 #include "entities/plane_geometry.h"
 #include "orv/coordinates.h"
 
@@ -151,6 +152,13 @@ void emitStraightSegment(ConversionContext& ctx) {
                        previous.cornerX[2]};
   const float ys[4] = {previous.cornerY[0], previous.cornerY[1], previous.cornerY[3],
                        previous.cornerY[2]};
+  // While measuring, drawQuad hands these corners to the measured box as
+  // they are.
+  if (piecesPassable(ctx) && insideMeasured(ctx.measured, xs[0], ys[0]) &&
+      insideMeasured(ctx.measured, xs[1], ys[1]) && insideMeasured(ctx.measured, xs[2], ys[2]) &&
+      insideMeasured(ctx.measured, xs[3], ys[3])) {
+    return;
+  }
   drawQuad(ctx, xs, ys, p.color, static_cast<double>(p.elevation),
            static_cast<double>(p.thickness));
 }

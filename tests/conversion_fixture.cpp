@@ -42,6 +42,7 @@ ConvertedText convertText(const std::string& dxf, const RunSetup& setup) {
   ctx->run.passOverInstances = setup.passOverInstances;
   ctx->run.passOverArcs = setup.passOverArcs;
   ctx->run.replayEntities = setup.replayEntities;
+  ctx->run.passOverPolylines = setup.passOverPolylines;
   ConvertedText result;
   result.outcome = convert(*ctx, setup.settings);
   result.errorCode = ctx->run.errorCode;

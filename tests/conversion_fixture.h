@@ -52,6 +52,7 @@ struct RunSetup {
   bool passOverInstances = true;  // the measuring passes over instances inside its box
   bool passOverArcs = true;       // the measuring passes over arcs inside its box
   bool replayEntities = true;     // block entities restored from their kept readings
+  bool passOverPolylines = true;  // the measuring passes over polyline pieces inside its box
 };
 
 struct ConvertedText {

@@ -21,6 +21,7 @@ ExtentBox measureText(const std::string& dxf, const MeasureSetup& setup) {
   ctx->run.chunkBytes = setup.chunkBytes;
   ctx->run.passOverInstances = setup.passOverInstances;
   ctx->run.passOverArcs = setup.passOverArcs;
+  ctx->run.passOverPolylines = setup.passOverPolylines;
   initNameStore(*ctx);
   const ExtentBox box = measureDrawing(*ctx);
   releaseNameStore(*ctx);

@@ -16,6 +16,7 @@ struct MeasureSetup {
   int64_t chunkBytes = 0;         // input bytes of one part (0: the default)
   bool passOverInstances = true;  // instances inside the box passed over
   bool passOverArcs = true;       // arcs inside the box not computed
+  bool passOverPolylines = true;  // polyline pieces inside the box not computed
 };
 
 ExtentBox measureText(const std::string& dxf, const MeasureSetup& setup = {});
