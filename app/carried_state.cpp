@@ -52,10 +52,10 @@ class StateBytes {
   void encode(const RunState& r) {
     const auto& [circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
                  groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs,
-                 replayEntities, passOverPolylines, failure] = r;
+                 replayEntities, passOverPolylines, passOverLines, failure] = r;
     all(circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
         groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs,
-        replayEntities, passOverPolylines, failure);
+        replayEntities, passOverPolylines, passOverLines, failure);
   }
   void encode(const DrawingScale& s) {
     const auto& [areaCode, zoom, unitFactor, originX, originY] = s;

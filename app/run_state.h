@@ -45,6 +45,10 @@ struct RunState {
   // joins and the polyline state are (entities/polyline_arc_segments.cpp);
   // off only to compare the two.
   bool passOverPolylines = true;
+  // While measuring, LINEs of the drawing itself whose ends cannot widen the
+  // measured box are not handed on (entities/line_converter.cpp); off only to
+  // compare the two.
+  bool passOverLines = true;
   FailureReport failure;  // the cause of the failure that ended the run, if any
 };
 

@@ -3,6 +3,7 @@
 #include "app/conversion_context.h"
 #include "entities/arbitrary_axis.h"
 #include "entities/entity_reader.h"
+#include "entities/measured_pieces.h"
 #include "entities/tilted_plane.h"
 #include "orv/coordinates.h"
 #include "orv/edge_records.h"
@@ -67,6 +68,13 @@ void emitLine(ConversionContext& ctx, const HeldLine& line, int16_t continues) {
     return;
   }
   if (!line.sloped) {
+    // While measuring, a flat line of the drawing itself hands its two ends
+    // on as they are: inside the box, they leave it as it is.
+    if (ctx.run.passOverLines && measuredAsComputed(ctx) &&
+        insideMeasured(ctx.measured, line.x[0], line.y[0]) &&
+        insideMeasured(ctx.measured, line.x[1], line.y[1])) {
+      return;
+    }
     emitEdge(ctx, line.x, line.y, line.color, line.lineType, line.elevation, line.thickness,
              continues);
     return;

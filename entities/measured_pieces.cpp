@@ -6,9 +6,9 @@
 
 namespace tarnovex {
 
-bool piecesPassable(const ConversionContext& ctx) {
-  return ctx.measuring && ctx.run.passOverPolylines && ctx.transform.insideBlock == 0 &&
-         !ctx.plane.tilted && !ctx.transform.spatial;
+bool measuredAsComputed(const ConversionContext& ctx) {
+  return ctx.measuring && ctx.transform.insideBlock == 0 && !ctx.plane.tilted &&
+         !ctx.transform.spatial;
 }
 
 bool insideMeasured(const ExtentBox& box, float x, float y) {

@@ -1,9 +1,10 @@
 #pragma once
-// While a drawing is measured, the pieces of a polyline of the drawing itself
-// (not of a block instance, not on a tilted plane) go to the measured box as
-// they are computed: a piece whose points all lie strictly inside the box
-// leaves it as it is, so its points need not be computed. A value that is not
-// a number fails every comparison: such a piece is drawn.
+// While a drawing is measured, the pieces of the drawing itself (not of a
+// block instance, not on a tilted plane), a polyline's outline pieces and
+// arcs, a line, go to the measured box as they are computed: a piece whose
+// points all lie strictly inside the box leaves it as it is, so its points
+// need not be computed. A value that is not a number fails every comparison:
+// such a piece is drawn.
 
 namespace tarnovex {
 
@@ -12,7 +13,7 @@ struct ExtentBox;
 
 // The pieces written now go to the measured box as computed, and may be
 // passed over.
-bool piecesPassable(const ConversionContext& ctx);
+bool measuredAsComputed(const ConversionContext& ctx);
 
 // (x, y) lies strictly inside the box on both axes.
 bool insideMeasured(const ExtentBox& box, float x, float y);

@@ -197,7 +197,7 @@ void drawArcSegment(ConversionContext& ctx, const float xs[2], const float ys[2]
   if (widths[0] == 0.0f && widths[1] == 0.0f) {
     // The ends are the centre plus the radius times the unit vectors (in
     // either order); the points between them lie within the radius.
-    if (piecesPassable(ctx) &&
+    if (ctx.run.passOverPolylines && measuredAsComputed(ctx) &&
         insideMeasured(ctx.measured, static_cast<float>(centerX + radius * u0x),
                        static_cast<float>(centerY + radius * u0y)) &&
         insideMeasured(ctx.measured, static_cast<float>(centerX + radius * u1x),
@@ -230,7 +230,7 @@ void drawArcSegment(ConversionContext& ctx, const float xs[2], const float ys[2]
   const PointPair end = (followsArc == 1 && bulge > 0.0)
                             ? join
                             : pairAlong(u1x, u1y, halfWidth[1], centerX, centerY, radius);
-  if (piecesPassable(ctx) &&
+  if (ctx.run.passOverPolylines && measuredAsComputed(ctx) &&
       ringInsideMeasured(ctx.measured, pair, end, angle[0], angle[1], step, halfWidth[0],
                          widthStep, centerX, centerY, radius)) {
     return;

@@ -154,9 +154,9 @@ void emitStraightSegment(ConversionContext& ctx) {
                        previous.cornerY[2]};
   // While measuring, drawQuad hands these corners to the measured box as
   // they are.
-  if (piecesPassable(ctx) && insideMeasured(ctx.measured, xs[0], ys[0]) &&
-      insideMeasured(ctx.measured, xs[1], ys[1]) && insideMeasured(ctx.measured, xs[2], ys[2]) &&
-      insideMeasured(ctx.measured, xs[3], ys[3])) {
+  if (ctx.run.passOverPolylines && measuredAsComputed(ctx) &&
+      insideMeasured(ctx.measured, xs[0], ys[0]) && insideMeasured(ctx.measured, xs[1], ys[1]) &&
+      insideMeasured(ctx.measured, xs[2], ys[2]) && insideMeasured(ctx.measured, xs[3], ys[3])) {
     return;
   }
   drawQuad(ctx, xs, ys, p.color, static_cast<double>(p.elevation),

@@ -43,6 +43,7 @@ ConvertedText convertText(const std::string& dxf, const RunSetup& setup) {
   ctx->run.passOverArcs = setup.passOverArcs;
   ctx->run.replayEntities = setup.replayEntities;
   ctx->run.passOverPolylines = setup.passOverPolylines;
+  ctx->run.passOverLines = setup.passOverLines;
   ConvertedText result;
   result.outcome = convert(*ctx, setup.settings);
   result.errorCode = ctx->run.errorCode;

@@ -53,6 +53,7 @@ struct RunSetup {
   bool passOverArcs = true;       // the measuring passes over arcs inside its box
   bool replayEntities = true;     // block entities restored from their kept readings
   bool passOverPolylines = true;  // the measuring passes over polyline pieces inside its box
+  bool passOverLines = true;      // the measuring passes over lines inside its box
 };
 
 struct ConvertedText {

@@ -22,6 +22,7 @@ ExtentBox measureText(const std::string& dxf, const MeasureSetup& setup) {
   ctx->run.passOverInstances = setup.passOverInstances;
   ctx->run.passOverArcs = setup.passOverArcs;
   ctx->run.passOverPolylines = setup.passOverPolylines;
+  ctx->run.passOverLines = setup.passOverLines;
   initNameStore(*ctx);
   const ExtentBox box = measureDrawing(*ctx);
   releaseNameStore(*ctx);

@@ -17,6 +17,7 @@ struct MeasureSetup {
   bool passOverInstances = true;  // instances inside the box passed over
   bool passOverArcs = true;       // arcs inside the box not computed
   bool passOverPolylines = true;  // polyline pieces inside the box not computed
+  bool passOverLines = true;      // lines inside the box not handed on
 };
 
 ExtentBox measureText(const std::string& dxf, const MeasureSetup& setup = {});
