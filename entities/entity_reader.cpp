@@ -298,6 +298,18 @@ void keepReading(const ConversionContext& ctx, EntityRecord& record) {
   record.columnSpacing = e.columnSpacing;
   record.rowSpacing = e.rowSpacing;
   if ((record.set & kReplayName) != 0) record.name = e.name;
+  record.hasElevation = e.hasElevation;
+  for (int i = 0; i < 4; ++i) {
+    record.faceVertices[i] = e.faceVertices[i];
+    record.pointZ[i] = e.pointZ[i];
+  }
+  record.constantWidth = e.constantWidth;
+  record.extrusionX = e.extrusionX;
+  record.extrusionY = e.extrusionY;
+  record.extrusionZ = e.extrusionZ;
+  record.ellipseRatio = e.ellipseRatio;
+  record.ellipseStart = e.ellipseStart;
+  record.ellipseEnd = e.ellipseEnd;
 }
 
 // readEntityGroups of a run without -M and of one with (kModern): each a
@@ -374,6 +386,10 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker, EntityRecord* re
   if constexpr (kRecord) {
     record->set = set;
     record->layerOfInsert = layerOfInsert;
+    record->type = static_cast<uint8_t>(type);
+    // With -M an entity in a plane seen from below is mirrored from values
+    // that an entity before it may have left: not kept.
+    if (modern && result == 1 && extrudedDownwards(e)) result = 2;
     if (result == 1) keepReading(ctx, *record);
   }
   resolveEntityStyle(ctx);
@@ -383,8 +399,29 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker, EntityRecord* re
 // A kept reading restored as the reading of its groups leaves the context:
 // the fields its groups set, the instance's layer values for layer "0", its
 // BYBLOCK values resolved, the group 0 after it read, the input after that.
+template <bool kModern>
 void replayReading(ConversionContext& ctx, const EntityRecord& r) {
   EntityState& e = ctx.entity;
+  if constexpr (kModern) {
+    e.hasElevation = r.hasElevation;
+    for (int i = 0; i < 4; ++i) {
+      e.faceVertices[i] = r.faceVertices[i];
+      e.pointZ[i] = r.pointZ[i];
+    }
+    e.constantWidth = r.constantWidth;
+    e.extrusionX = r.extrusionX;
+    e.extrusionY = r.extrusionY;
+    e.extrusionZ = r.extrusionZ;
+    e.paperSpace = false;
+    if ((r.set & kReplayRadius) != 0) e.ellipseRatio = r.ellipseRatio;
+    if ((r.set & kReplay41) != 0) e.ellipseStart = r.ellipseStart;
+    if ((r.set & kReplay42) != 0) e.ellipseEnd = r.ellipseEnd;
+    // The mirror leaves a polyline header's mark of a plane seen from below.
+    const auto type = static_cast<EntityType>(r.type);
+    if (type == EntityType::Polyline || type == EntityType::LwPolyline) {
+      e.polylineMirrored = false;
+    }
+  }
   const uint32_t set = r.set;
   e.lineType = r.lineType;
   e.color = r.color;
@@ -431,33 +468,44 @@ void replayReading(ConversionContext& ctx, const EntityRecord& r) {
 }
 
 // Whether the entity about to be read is one whose reading may be kept and
-// restored: without -M (the caller's), inside a block instance read by this
-// context alone, without -T or a work budget, with the switch on.
+// restored: inside a block instance read by this context alone, without -T
+// or a work budget, not watched for a block summary, with the switch on.
 bool mayReplay(const ConversionContext& ctx) {
   return ctx.run.replayEntities && ctx.nesting.depth > 0 && ctx.transform.insideBlock != 0 &&
-         ctx.sharedMemo == nullptr && !ctx.run.traceFlag && ctx.run.groupBudget <= 0;
+         ctx.sharedMemo == nullptr && !ctx.run.traceFlag && ctx.run.groupBudget <= 0 &&
+         ctx.blockWatch == nullptr;
 }
 
 // readGroupsOf without -M for an entity inside a block instance: restored
 // from its record when one is kept and restoring it passes no group at which
 // the reader looks for Ctrl-C; else read and, when the reading gives no
 // fault, kept.
+template <bool kModern>
 [[gnu::noinline]] int16_t readInInstance(ConversionContext& ctx) {
+  EntityState& e = ctx.entity;
+  // With -M a VERTEX of a polyline in a plane seen from below is mirrored as
+  // it is read: read the general way.
+  const EntityType type = kModern ? entityType(e.groupValue.view()) : EntityType::Other;
+  if (kModern && type == EntityType::Vertex && e.polylineMirrored) {
+    return readGroupsOf<true>(ctx, nullptr);
+  }
   const int64_t start = ctx.input.position();
   const uint32_t unitFactorBits = std::bit_cast<uint32_t>(ctx.scale.unitFactor);
   EntityReplays& replays = ctx.replays;
   if (const EntityRecord* kept = replays.find(start, unitFactorBits)) {
-    if ((ctx.groupsRead & 4095) + kept->groups < 4096) {
-      replayReading(ctx, *kept);
+    if ((ctx.groupsRead & 4095) + kept->groups < 4096 &&
+        (!kModern || kept->type == static_cast<uint8_t>(type))) {
+      replayReading<kModern>(ctx, *kept);
       return 1;
     }
   }
   EntityRecord* record = replays.slotFor(start);
-  if (record == nullptr) return readGroupsOf<false>(ctx, nullptr);
+  if (record == nullptr) return readGroupsOf<kModern>(ctx, nullptr);
   const int64_t groupsBefore = ctx.groupsRead;
-  const int16_t result = readGroupsOf<false, true>(ctx, nullptr, record);
+  int16_t result = readGroupsOf<kModern, true>(ctx, nullptr, record);
+  // Read, but not to be kept.
+  if (result == 2) return 1;
   if (result != 1) return result;
-  const EntityState& e = ctx.entity;
   record->end = ctx.input.position();
   record->codeLinePosition = ctx.codeLinePosition;
   record->valueLinePosition = ctx.valueLinePosition;
@@ -495,10 +543,11 @@ class WatchedGroups final : public GroupTaker {
 
 int16_t readGroupsOfEntity(ConversionContext& ctx, GroupTaker* taker) {
   if (!ctx.run.modern) {
-    if (taker == nullptr && mayReplay(ctx)) return readInInstance(ctx);
+    if (taker == nullptr && mayReplay(ctx)) return readInInstance<false>(ctx);
     return readGroupsOf<false>(ctx, taker);
   }
   if (ctx.blockWatch != nullptr) [[unlikely]] return readWatchedGroups(ctx, taker);
+  if (taker == nullptr && mayReplay(ctx)) return readInInstance<true>(ctx);
   return readGroupsOf<true>(ctx, taker);
 }
 

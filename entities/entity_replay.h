@@ -1,8 +1,9 @@
 #pragma once
 // The readings of entities inside block instances, kept for the instances
-// after them. Without -M, inside an instance, what reading an entity's groups
-// leaves is a function of the groups at its input position, of the unit
-// factor and of four values of the instance: the INSERT's layer colour and
+// after them. Inside an instance, what reading an entity's groups leaves is
+// a function of the groups at its input position, of the kind of entity its
+// group 0 names (with -M), of the unit factor and of four values of the
+// instance: the INSERT's layer colour and
 // line type (for a group 8 naming layer "0") and its BYBLOCK colour and line
 // type. A record keeps what the groups set, before those four are applied,
 // and where the reading leaves the input; a later instance of the block
@@ -77,6 +78,17 @@ struct EntityRecord {
   float rowSpacing = 0.0f;
   GroupText name;
   GroupText next;  // the value of the group 0 that ends it
+  // With -M: the kind its group 0 named (its EntityType) and the values
+  // only -M reads; none of them in a plane seen from below.
+  uint8_t type = 0;
+  bool hasElevation = false;
+  int16_t faceVertices[4] = {};
+  float pointZ[4] = {};
+  float constantWidth = 0.0f;
+  double extrusionX = 0.0, extrusionY = 0.0, extrusionZ = 1.0;
+  double ellipseRatio = 0.0;
+  double ellipseStart = 0.0;
+  double ellipseEnd = 0.0;
 };
 
 class EntityReplays {

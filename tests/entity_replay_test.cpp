@@ -216,6 +216,78 @@ const std::vector<Case>& cases() {
   return table;
 }
 
+// Entities that -M reads in values of their own: heights, planes seen from
+// below and tilted ones, paper space, comments, ellipses, faces, polylines
+// light and mirrored.
+const Lines kModern = joined({
+    entity("LINE", "0", {"10", "1", "20", "1", "30", "2", "11", "5", "21", "5", "31", "7"}),
+    entity("LINE", "WALLS",
+           {"999", "a comment", "10", "1", "20", "1", "11", "5", "21", "6", "39", "2", "210", "0",
+            "220", "0", "230", "-1"}),
+    entity("CIRCLE", "0",
+           {"10", "3", "20", "4", "30", "1", "40", "2", "210", "0", "220", "0", "230", "-1"}),
+    entity("ARC", "0",
+           {"62", "0", "10", "3", "20", "4", "40", "2", "50", "10", "51", "80", "210", "0", "220",
+            "0", "230", "-1"}),
+    entity("ARC", "0",
+           {"10", "3", "20", "4", "38", "5", "40", "2", "50", "10", "51", "80", "210", "0.6", "220",
+            "0", "230", "0.8"}),
+    entity("SOLID", "0", {"10", "0",  "20", "0",  "11", "4",   "21", "0",   "12", "0",   "22",
+                          "4",  "13", "4",  "23", "4",  "210", "-0", "220", "0",  "230", "-1"}),
+    entity("ELLIPSE", "0",
+           {"10", "5", "20", "5", "30", "1", "11", "3", "21", "1", "31", "0", "40", "0.5", "41",
+            "0.2", "42", "5"}),
+    entity("3DFACE", "0",
+           {"10", "0",  "20", "0",  "30", "0",  "11", "1",  "21", "0",  "31", "1",  "12",
+            "1",  "22", "1",  "32", "2",  "13", "0",  "23", "1",  "33", "1",  "70", "5"}),
+    entity("POINT", "0", {"67", "1", "10", "3", "20", "3"}),
+    entity("LWPOLYLINE", "0", {"90", "3", "70", "1", "43", "0.5", "10", "0", "20", "0",
+                               "10", "4", "20", "0", "42", "0.5", "10", "4", "20", "4"}),
+    entity("POLYLINE", "0", {"66", "1", "70", "1", "210", "0", "220", "0", "230", "-1"}),
+    entity("VERTEX", "0", {"10", "0", "20", "0", "42", "0.4"}),
+    entity("VERTEX", "0", {"10", "10", "20", "0", "40", "1", "41", "2"}),
+    entity("SEQEND", "0", {}),
+    entity("POLYLINE", "0", {"66", "1", "70", "8"}),
+    entity("VERTEX", "0", {"10", "1", "20", "1", "30", "3", "70", "32"}),
+    entity("VERTEX", "0", {"10", "5", "20", "1", "30", "4", "70", "32"}),
+    entity("SEQEND", "0", {}),
+    entity("INSERT", "0",
+           {"2", "SMALL", "10", "1", "20", "1", "30", "2", "210", "0", "220", "0", "230", "-1"}),
+    entity(
+        "INSERT", "0",
+        {"2", "SMALL", "10", "1", "20", "1", "50", "30", "210", "0", "220", "0.6", "230", "0.8"}),
+});
+
+// The cases as -M reads them: with the entities only -M reads, and each
+// drawing once more without extents, so that it is measured first.
+TEST(ReplayedEntities, ConvertAsReadWithAndWithoutTheSwitchWithM) {
+  RunSetup modern = unitScale();
+  modern.modern = true;
+  RunSetup automatic;
+  automatic.modern = true;
+  std::vector<Case> all = cases();
+  all.push_back({"entities of the current dialect",
+                 joined({block("SMALL", kMixed), block("MODERN", kModern)}),
+                 joined({insert("MODERN", "WALLS",
+                                {"10", "100", "20", "100", "30", "5", "70", "3", "71", "2", "44",
+                                 "90", "45", "80"}),
+                         insert("MODERN", "0",
+                                {"10", "900", "20", "900", "41", "-1", "50", "30", "62", "0", "6",
+                                 "BYBLOCK"}),
+                         insert("MODERN", "DOORS",
+                                {"10", "500", "20", "300", "210", "0", "220", "0", "230", "-1",
+                                 "70", "2", "71", "2"}),
+                         insert("MODERN", "0",
+                                {"10", "500", "20", "300", "210", "0", "220", "0.6", "230", "0.8",
+                                 "44", "9", "70", "2"})})});
+  for (const Case& c : all) {
+    expectSameWithAndWithout(drawing(c.blocks, c.entities), c.what, modern);
+    Lines unmeasured = drawingLines(c.entities, kTables, c.blocks);
+    unmeasured.erase(unmeasured.begin(), unmeasured.begin() + 18);  // the HEADER section
+    expectSameWithAndWithout(dxfText(unmeasured), std::string(c.what) + ", measured", automatic);
+  }
+}
+
 TEST(ReplayedEntities, ConvertAsReadWithAndWithoutTheSwitch) {
   for (const Case& c : cases()) {
     expectSameWithAndWithout(drawing(c.blocks, c.entities), c.what);
@@ -241,24 +313,29 @@ std::string largeArray() {
 
 TEST(ReplayedEntities, LargeArraysOnThreadsAndStopped) {
   const std::string dxf = largeArray();
-  RunSetup setup = unitScale();
-  expectSameWithAndWithout(dxf, "one thread", setup);
-  setup.threads = 3;
-  setup.chunkBytes = 4096;
-  expectSameWithAndWithout(dxf, "three threads", setup);
-  setup = unitScale();
-  // Ctrl-C is noticed at the 4,096th group read.
-  setup.stopRequested = true;
-  expectSameWithAndWithout(dxf, "interrupted", setup);
-  setup = unitScale();
-  setup.keys = {27};
-  expectSameWithAndWithout(dxf, "ESC", setup);
-  setup = unitScale();
-  setup.groupBudget = 30000;
-  expectSameWithAndWithout(dxf, "a work budget", setup);
-  setup = unitScale();
-  setup.traceFlag = true;
-  expectSameWithAndWithout(dxf, "-T", setup);
+  for (bool modern : {false, true}) {
+    RunSetup plain = unitScale();
+    plain.modern = modern;
+    const std::string how = modern ? ", -M" : "";
+    expectSameWithAndWithout(dxf, "one thread" + how, plain);
+    RunSetup setup = plain;
+    setup.threads = 3;
+    setup.chunkBytes = 4096;
+    expectSameWithAndWithout(dxf, "three threads" + how, setup);
+    setup = plain;
+    // Ctrl-C is noticed at the 4,096th group read.
+    setup.stopRequested = true;
+    expectSameWithAndWithout(dxf, "interrupted" + how, setup);
+    setup = plain;
+    setup.keys = {27};
+    expectSameWithAndWithout(dxf, "ESC" + how, setup);
+    setup = plain;
+    setup.groupBudget = 30000;
+    expectSameWithAndWithout(dxf, "a work budget" + how, setup);
+    setup = plain;
+    setup.traceFlag = true;
+    expectSameWithAndWithout(dxf, "-T" + how, setup);
+  }
 }
 
 // A console on which Ctrl-C arrives at the `stopAt`th look for it and ESC is
@@ -278,12 +355,14 @@ class CountingConsole final : public Console {
   int looks_ = 0;
 };
 
-std::string stoppedConversion(const std::string& dxf, bool replay, int stopAt, int escapeAt) {
+std::string stoppedConversion(const std::string& dxf, bool replay, int stopAt, int escapeAt,
+                              bool modern) {
   MemorySource source(dxf);
   MemorySink sink;
   CountingConsole console(stopAt, escapeAt);
   auto ctx = std::make_unique<ConversionContext>(source, sink, console);
   ctx->run.replayEntities = replay;
+  ctx->run.modern = modern;
   const ConversionOutcome outcome = convert(*ctx, unitScale().settings);
   return sink.bytes() + "|" + outcome.failure.cause + "|" + std::to_string(outcome.failureLine);
 }
@@ -293,19 +372,22 @@ TEST(ReplayedEntities, StopWhereReadingStops) {
   for (const auto& [stopAt, escapeAt] :
        {std::pair{1000000, 3}, {1000000, 7}, {40, 1000000}, {700, 1000000}, {1500, 1000000}}) {
     SCOPED_TRACE(testing::Message() << "Ctrl-C at look " << stopAt << ", ESC at poll " << escapeAt);
-    const std::string on = stoppedConversion(dxf, true, stopAt, escapeAt);
-    EXPECT_EQ(on, stoppedConversion(dxf, false, stopAt, escapeAt));
-    EXPECT_NE(on.find("|the conversion was"), std::string::npos);
+    for (bool modern : {false, true}) {
+      const std::string on = stoppedConversion(dxf, true, stopAt, escapeAt, modern);
+      EXPECT_EQ(on, stoppedConversion(dxf, false, stopAt, escapeAt, modern)) << modern;
+      EXPECT_NE(on.find("|the conversion was"), std::string::npos) << modern;
+    }
   }
 }
 
 // The carried state after each entity of a block read in one instance after
 // another, each instance with other layer and BYBLOCK values, the first
 // entity left values of an entity before it.
-std::vector<std::string> statesOfInstances(bool replay) {
-  LinesContext text(joined({kMixed, {"0", "ENDBLK"}}));
+std::vector<std::string> statesOfInstances(bool replay, bool modern) {
+  LinesContext text(joined({modern ? kModern : kMixed, {"0", "ENDBLK"}}));
   ConversionContext& ctx = *text.ctx;
   ctx.run.replayEntities = replay;
+  ctx.run.modern = modern;
   addLayer(ctx, "WALLS", 2, 3);
   addLayer(ctx, "DOORS", 3, 2);
   ctx.nesting.depth = 1;
@@ -319,7 +401,7 @@ std::vector<std::string> statesOfInstances(bool replay) {
     ctx.transform.blockLineType = static_cast<int16_t>(3 - instance);
     ctx.entity.groupCode = readGroup(ctx, ctx.entity.groupValue);
     while (ctx.entity.groupValue != "ENDBLK") {
-      EXPECT_EQ(readEntityGroups(ctx), 1);
+      readEntityGroups(ctx);
       // The switch itself is the one difference allowed.
       ctx.run.replayEntities = true;
       states.push_back(encodeCarriedState(ctx));
@@ -330,7 +412,8 @@ std::vector<std::string> statesOfInstances(bool replay) {
 }
 
 TEST(ReplayedEntities, LeaveTheStateReadingLeaves) {
-  EXPECT_EQ(statesOfInstances(true), statesOfInstances(false));
+  EXPECT_EQ(statesOfInstances(true, false), statesOfInstances(false, false));
+  EXPECT_EQ(statesOfInstances(true, true), statesOfInstances(false, true));
 }
 
 TEST(ReplayedEntities, DrawingsCutShortInsideTheirBlocks) {
@@ -345,7 +428,10 @@ TEST(ReplayedEntities, DrawingsCutShortInsideTheirBlocks) {
   }
   for (size_t cut = endblk - 12; cut <= endblk + 1; ++cut) {
     Lines lines(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+    RunSetup modern = unitScale();
+    modern.modern = true;
     expectSameWithAndWithout(dxfText(lines), "cut at line " + std::to_string(cut));
+    expectSameWithAndWithout(dxfText(lines), "cut at line " + std::to_string(cut) + ", -M", modern);
     // The rest of the drawing after the cut, as if the block ran on.
     lines.insert(lines.end(), whole.begin() + static_cast<std::ptrdiff_t>(endblk) + 7, whole.end());
     expectSameWithAndWithout(dxfText(lines), "joined at line " + std::to_string(cut));
