@@ -52,10 +52,11 @@ class StateBytes {
   void encode(const RunState& r) {
     const auto& [circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
                  groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs,
-                 replayEntities, passOverPolylines, passOverLines, failure] = r;
+                 replayEntities, passOverPolylines, passOverLines, passOverInstanceArcs,
+                 failure] = r;
     all(circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
         groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs,
-        replayEntities, passOverPolylines, passOverLines, failure);
+        replayEntities, passOverPolylines, passOverLines, passOverInstanceArcs, failure);
   }
   void encode(const DrawingScale& s) {
     const auto& [areaCode, zoom, unitFactor, originX, originY] = s;

@@ -49,6 +49,10 @@ struct RunState {
   // measured box are not handed on (entities/line_converter.cpp); off only to
   // compare the two.
   bool passOverLines = true;
+  // While measuring, arcs and circles of block instances being expanded whose
+  // points cannot widen the measured box are not computed either; off only
+  // to compare the two.
+  bool passOverInstanceArcs = true;
   FailureReport failure;  // the cause of the failure that ended the run, if any
 };
 

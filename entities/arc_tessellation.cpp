@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/conversion_context.h"
+#include "entities/measured_pieces.h"
 #include "orv/chain_edges.h"
 
 namespace tarnovex {
@@ -14,23 +15,30 @@ namespace {
 constexpr double kDegreesToRadians = 0.0174532;
 constexpr double kFullTurn = 6.2831853;
 
-// While measuring, an arc of the drawing itself (not of a block instance, not
-// on a tilted plane) whose every point lies strictly inside the extents
-// measured so far leaves them as they are: its points need not be computed.
-// Each point is the float of cx + radius * c, c a float cosine or sine in
-// [-1, 1]; |radius * c| <= |radius| and every rounding keeps order, so the
-// point lies between the floats of cx - |radius| and cx + |radius| (the same
-// for y). A value that is not a number fails every comparison: such an arc
-// is drawn.
+// While measuring, an arc (not on a tilted plane) whose every point lies
+// strictly inside the extents measured so far leaves them as they are: its
+// points need not be computed. Each point is the float of cx + radius * c, c
+// a float cosine or sine in [-1, 1]; |radius * c| <= |radius| and every
+// rounding keeps order, so the point lies between the floats of cx - |radius|
+// and cx + |radius| (the same for y). Inside a block instance those bounds are
+// in block coordinates, and the points are carried by the instance's
+// transform: the corners of that box carried the same way bound them. A
+// value that is not a number fails every comparison: such an arc is drawn.
 bool cannotWidenMeasured(const ConversionContext& ctx, double cx, double cy, double radius) {
-  if (!ctx.measuring || !ctx.run.passOverArcs || ctx.transform.insideBlock != 0 || ctx.plane.tilted ||
-      ctx.transform.spatial) {
+  if (!ctx.measuring || !ctx.run.passOverArcs || ctx.plane.tilted || ctx.transform.spatial) {
     return false;
   }
   const ExtentBox& box = ctx.measured;
   const double r = std::fabs(radius);
-  return static_cast<float>(cx - r) > box.minX && static_cast<float>(cx + r) < box.maxX &&
-         static_cast<float>(cy - r) > box.minY && static_cast<float>(cy + r) < box.maxY;
+  const float minX = static_cast<float>(cx - r);
+  const float maxX = static_cast<float>(cx + r);
+  const float minY = static_cast<float>(cy - r);
+  const float maxY = static_cast<float>(cy + r);
+  if (ctx.transform.insideBlock != 0) {
+    return ctx.run.passOverInstanceArcs &&
+           carriedCornersInsideMeasured(ctx.transform, minX, minY, maxX, maxY, box);
+  }
+  return minX > box.minX && maxX < box.maxX && minY > box.minY && maxY < box.maxY;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace tarnovex {
 
 struct ConversionContext;
 struct ExtentBox;
+struct InsertTransform;
 
 // The pieces written now go to the measured box as computed, and may be
 // passed over.
@@ -23,5 +24,14 @@ bool insideMeasured(const ExtentBox& box, float x, float y);
 // product lies in [-|reach|, |reach|] and each rounding keeps order, so the
 // point lies between the floats of the centre less and plus |reach|.
 bool reachInsideMeasured(const ExtentBox& box, double centerX, double centerY, double reach);
+
+// Inside an instance: the four corners of the box minX..maxX, minY..maxY of
+// points in block coordinates, carried by the instance's transform with the
+// operations that carry its points, are all finite and lie strictly inside
+// the box. Each operation rounds monotonically in each operand, so the
+// corners bound every point carried from within that box; with every corner
+// finite no step of a point between them overflows.
+bool carriedCornersInsideMeasured(const InsertTransform& t, float minX, float minY, float maxX,
+                                  float maxY, const ExtentBox& box);
 
 }  // namespace tarnovex

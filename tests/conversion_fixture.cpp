@@ -44,6 +44,7 @@ ConvertedText convertText(const std::string& dxf, const RunSetup& setup) {
   ctx->run.replayEntities = setup.replayEntities;
   ctx->run.passOverPolylines = setup.passOverPolylines;
   ctx->run.passOverLines = setup.passOverLines;
+  ctx->run.passOverInstanceArcs = setup.passOverInstanceArcs;
   ConvertedText result;
   result.outcome = convert(*ctx, setup.settings);
   result.errorCode = ctx->run.errorCode;

@@ -54,6 +54,7 @@ struct RunSetup {
   bool replayEntities = true;     // block entities restored from their kept readings
   bool passOverPolylines = true;  // the measuring passes over polyline pieces inside its box
   bool passOverLines = true;      // the measuring passes over lines inside its box
+  bool passOverInstanceArcs = true;  // ... and arcs of instances inside its box
 };
 
 struct ConvertedText {

@@ -1,9 +1,10 @@
-// While a drawing without extents is measured, an arc or circle of the
-// drawing itself whose points all lie strictly inside the box measured so far
-// is not computed. The box (every bit, -0 and 0 included) and the conversion
+// While a drawing without extents is measured, an arc or circle whose points
+// all lie strictly inside the box measured so far is not computed, of the
+// drawing itself or of a block instance being expanded. The box (every bit, -0 and 0 included) and the conversion
 // on it are those of computing every arc: arcs inside, across and touching
 // the box's edges, at -0, with huge or negative radii, on a tilted plane,
-// with one axis of the box empty, and many at random.
+// with one axis of the box empty, in instances moved, turned, scaled,
+// mirrored and nested, and many at random.
 
 #include <gtest/gtest.h>
 
@@ -36,24 +37,28 @@ Groups arc(const std::string& x, const std::string& y, const std::string& r,
                        to});
 }
 
-ExtentBox measured(const std::string& dxf, bool passOver, int16_t threads) {
+ExtentBox measured(const std::string& dxf, bool passOver, int16_t threads, bool instances = false) {
   MeasureSetup setup;
   setup.threads = threads;
   setup.chunkBytes = threads > 1 ? 512 : 0;
-  setup.passOverArcs = passOver;
+  if (instances) setup.passOverInstanceArcs = passOver;
+  else setup.passOverArcs = passOver;
   return measureText(dxf, setup);
 }
 
-void expectSameMeasureAndBytes(const Groups& entities, const std::string& what) {
-  const std::string dxf = lfText(modernDrawing(entities, {{"0", 7}}, {}, 0.0));
+// `instances`: the switch for the arcs of instances alone.
+void expectSameMeasureAndBytes(const Groups& entities, const std::string& what, const Groups& blocks = {},
+                               bool instances = false) {
+  const std::string dxf = lfText(modernDrawing(entities, {{"0", 7}}, blocks, 0.0));
   for (const int16_t threads : {int16_t{1}, int16_t{3}}) {
-    expectSameBoxBits(measured(dxf, true, threads), measured(dxf, false, threads),
+    expectSameBoxBits(measured(dxf, true, threads, instances), measured(dxf, false, threads, instances),
                       what + ", threads " + std::to_string(threads));
     RunSetup on;
     on.modern = true;
     on.threads = threads;
     RunSetup off = on;
-    off.passOverArcs = false;
+    if (instances) off.passOverInstanceArcs = false;
+    else off.passOverArcs = false;
     expectSameConversions(dxf, on, off, what);
   }
 }
@@ -84,6 +89,47 @@ TEST(MeasuredArcs, PassingOverMeasuresAndConvertsAsComputing) {
       {"before any point", joined({circle("10.0", "10.0", "5.0"), circle("11.0", "11.0", "1.0"), box})},
   };
   for (const Case& c : cases) expectSameMeasureAndBytes(c.entities, c.what);
+}
+
+TEST(MeasuredArcs, PassingOverInInstancesMeasuresAndConvertsAsComputing) {
+  // ARCS is summarised and passed over whole inside the box; NESTED holds an
+  // INSERT, so each of its instances is expanded, its arcs carried one by one.
+  const Groups arcs = joined({circle("0.0", "0.0", "5.0"), arc("10.0", "0.0", "3.0", "30", "200"),
+                              circle("-0.0", "20.0", "2.0"), arc("0.0", "0.0", "-8.0", "270", "90"),
+                              circle("0.0", "0.0", "1e38")});
+  const Groups blocks = joined({modernBlock("ARCS", arcs),
+                                modernBlock("NESTED", joined({arcs, modernInsert("ARCS", "5.0", "5.0", {"50", "45"})})),
+                                modernBlock("SMALL", joined({circle("0.0", "0.0", "5.0"), arc("10.0", "0.0", "3.0", "30", "200"),
+                                                             modernInsert("ARCS", "0.0", "0.0", {"41", "0.5", "42", "0.5"})})),
+                                modernBlock("RING", {circle("0.0", "0.0", "5.0")})});
+  const Groups box = line("-100.0", "-100.0", "100.0", "100.0");
+  struct Case {
+    const char* what;
+    Groups entities;
+  };
+  const Case cases[] = {
+      {"moved, inside and across", joined({box, modernInsert("SMALL", "0.0", "0.0", {}), modernInsert("SMALL", "90.0", "0.0", {}),
+                                           modernInsert("SMALL", "-50.0", "-93.0", {}), modernInsert("SMALL", "20.0", "30.0", {})})},
+      {"turned, scaled and mirrored",
+       joined({box, modernInsert("SMALL", "10.0", "10.0", {"50", "30"}), modernInsert("SMALL", "80.0", "80.0", {"50", "137.5"}),
+               modernInsert("SMALL", "0.0", "0.0", {"41", "3.0", "42", "3.0"}),
+               modernInsert("SMALL", "0.0", "0.0", {"41", "-1.0", "42", "1.0", "50", "10"}),
+               modernInsert("SMALL", "-85.0", "0.0", {"41", "2.0", "42", "-2.0"}),
+               modernInsert("SMALL", "0.0", "0.0", {"41", "1e38", "42", "1e38"}),
+               modernInsert("SMALL", "0.0", "0.0", {"41", "0.0", "42", "0.0"})})},
+      // Turned by 45 degrees each corner of the circle's box is the one that
+      // reaches furthest to one side, past an edge.
+      {"turned to the edges", joined({box, modernInsert("RING", "0.0", "97.0", {"50", "45"}),
+                                      modernInsert("RING", "0.0", "-97.0", {"50", "45"}),
+                                      modernInsert("RING", "97.0", "0.0", {"50", "45"}),
+                                      modernInsert("RING", "-97.0", "0.0", {"50", "45"})})},
+      {"nested", joined({box, modernInsert("NESTED", "0.0", "0.0", {}), modernInsert("NESTED", "85.0", "-40.0", {"50", "200"}),
+                         modernInsert("NESTED", "0.0", "0.0", {"41", "9.0", "42", "9.0"})})},
+      {"the edge at -0 and 0", joined({line("0.0", "0.0", "100.0", "100.0"), modernInsert("SMALL", "-0.0", "50.0", {}),
+                                       modernInsert("SMALL", "5.0", "5.0", {}), modernInsert("SMALL", "50.0", "50.0", {"41", "-1.0"})})},
+      {"before any point", joined({modernInsert("SMALL", "0.0", "0.0", {}), modernInsert("SMALL", "1.0", "1.0", {}), box})},
+  };
+  for (const Case& c : cases) expectSameMeasureAndBytes(c.entities, c.what, blocks, true);
 }
 
 TEST(MeasuredArcs, PassingOverManyAtRandomMeasuresAsComputing) {

@@ -23,6 +23,7 @@ ExtentBox measureText(const std::string& dxf, const MeasureSetup& setup) {
   ctx->run.passOverArcs = setup.passOverArcs;
   ctx->run.passOverPolylines = setup.passOverPolylines;
   ctx->run.passOverLines = setup.passOverLines;
+  ctx->run.passOverInstanceArcs = setup.passOverInstanceArcs;
   initNameStore(*ctx);
   const ExtentBox box = measureDrawing(*ctx);
   releaseNameStore(*ctx);

@@ -18,6 +18,7 @@ struct MeasureSetup {
   bool passOverArcs = true;       // arcs inside the box not computed
   bool passOverPolylines = true;  // polyline pieces inside the box not computed
   bool passOverLines = true;      // lines inside the box not handed on
+  bool passOverInstanceArcs = true;  // arcs of instances inside the box not computed
 };
 
 ExtentBox measureText(const std::string& dxf, const MeasureSetup& setup = {});
