@@ -492,14 +492,14 @@ template <bool kModern>
   const int64_t start = ctx.input.position();
   const uint32_t unitFactorBits = std::bit_cast<uint32_t>(ctx.scale.unitFactor);
   EntityReplays& replays = ctx.replays;
-  if (const EntityRecord* kept = replays.find(start, unitFactorBits)) {
-    if ((ctx.groupsRead & 4095) + kept->groups < 4096 &&
-        (!kModern || kept->type == static_cast<uint8_t>(type))) {
+  const auto kind = static_cast<uint8_t>(type);
+  if (const EntityRecord* kept = replays.find(start, kind, unitFactorBits)) {
+    if ((ctx.groupsRead & 4095) + kept->groups < 4096) {
       replayReading<kModern>(ctx, *kept);
       return 1;
     }
   }
-  EntityRecord* record = replays.slotFor(start);
+  EntityRecord* record = replays.slotFor(start, kind);
   if (record == nullptr) return readGroupsOf<kModern>(ctx, nullptr);
   const int64_t groupsBefore = ctx.groupsRead;
   int16_t result = readGroupsOf<kModern, true>(ctx, nullptr, record);

@@ -33,7 +33,7 @@ constexpr FieldTable kFields;
 
 uint32_t replayFieldOf(int16_t code) { return code >= 0 && code < 72 ? kFields.bit[code] : 0; }
 
-EntityRecord* EntityReplays::slotFor(int64_t start) {
+EntityRecord* EntityReplays::slotFor(int64_t start, uint8_t type) {
   if (!slots_) {
     slots_.reset(new (std::nothrow) EntityRecord[size_t{1} << kFirstBits]);
     if (!slots_) return nullptr;
@@ -48,7 +48,7 @@ EntityRecord* EntityReplays::slotFor(int64_t start) {
   uint32_t at = home;
   for (uint32_t probe = 0; probe < kProbes; ++probe, at = (at + 1) & mask_) {
     EntityRecord& record = slots_[at];
-    if (record.start == start) {
+    if (record.start == start && record.type == type) {
       record.start = -1;
       return &record;
     }

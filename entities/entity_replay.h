@@ -93,22 +93,26 @@ struct EntityRecord {
 
 class EntityReplays {
  public:
-  // The record of the entity whose groups begin at `start`, read at the unit
+  // The record of the entity whose groups begin at `start`, read as the kind
+  // `type` (with -M; a POLYLINE header read again after its vertices were
+  // scanned is read as the kind the scan's last group 0 named) at the unit
   // factor of `unitFactorBits`, or nullptr.
-  const EntityRecord* find(int64_t start, uint32_t unitFactorBits) const {
+  const EntityRecord* find(int64_t start, uint8_t type, uint32_t unitFactorBits) const {
     if (!slots_) return nullptr;
     for (uint32_t probe = 0, at = slotOf(start); probe < kProbes; ++probe, at = (at + 1) & mask_) {
       const EntityRecord& record = slots_[at];
-      if (record.start == start && record.unitFactorBits == unitFactorBits) return &record;
+      if (record.start == start && record.type == type && record.unitFactorBits == unitFactorBits) {
+        return &record;
+      }
     }
     return nullptr;
   }
 
-  // A record to fill for the entity at `start` (its `start` still -1: the
-  // caller sets it once the reading is complete), or nullptr when no memory
-  // can be had for the table. Takes the place of an older record when the
-  // slots where `start` may stand are in use.
-  EntityRecord* slotFor(int64_t start);
+  // A record to fill for the entity at `start` read as `type` (its `start`
+  // still -1: the caller sets it once the reading is complete), or nullptr
+  // when no memory can be had for the table. Takes the place of an older
+  // record when the slots where `start` may stand are in use.
+  EntityRecord* slotFor(int64_t start, uint8_t type);
 
  private:
   static constexpr uint32_t kFirstBits = 8;

@@ -28,37 +28,53 @@ TEST(EntityReplays, FindsWhatItKeepsAsItGrows) {
   EntityReplays replays;
   const uint32_t factor = std::bit_cast<uint32_t>(1.0f);
   const uint32_t other = std::bit_cast<uint32_t>(0.5f);
-  EXPECT_EQ(replays.find(100, factor), nullptr);
+  EXPECT_EQ(replays.find(100, 3, factor), nullptr);
   // More records than the table holds: each one found is the one kept for
   // its position, at its factor only.
   constexpr int64_t kCount = 6000;
   for (int64_t i = 0; i < kCount; ++i) {
-    EntityRecord* record = replays.slotFor(100 + i * 37);
+    EntityRecord* record = replays.slotFor(100 + i * 37, 3);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->start, -1);
     record->groups = i;
     record->unitFactorBits = factor;
+    record->type = 3;
     record->start = 100 + i * 37;
   }
   int64_t found = 0;
   for (int64_t i = 0; i < kCount; ++i) {
-    const EntityRecord* record = replays.find(100 + i * 37, factor);
+    const EntityRecord* record = replays.find(100 + i * 37, 3, factor);
     if (record != nullptr) {
       EXPECT_EQ(record->groups, i);
       ++found;
     }
-    EXPECT_EQ(replays.find(100 + i * 37, other), nullptr);
-    EXPECT_EQ(replays.find(101 + i * 37, factor), nullptr);
+    EXPECT_EQ(replays.find(100 + i * 37, 3, other), nullptr);
+    EXPECT_EQ(replays.find(101 + i * 37, 3, factor), nullptr);
+    EXPECT_EQ(replays.find(100 + i * 37, 4, factor), nullptr);
   }
   // The last ones kept are there; the table holds at least its 4,096 less
   // those pushed out.
-  EXPECT_NE(replays.find(100 + (kCount - 1) * 37, factor), nullptr);
+  EXPECT_NE(replays.find(100 + (kCount - 1) * 37, 3, factor), nullptr);
   EXPECT_GT(found, 2000);
   EXPECT_LE(found, 4096);
   // A record filled again for its own position takes its own slot.
-  EntityRecord* again = replays.slotFor(100 + (kCount - 1) * 37);
+  EntityRecord* again = replays.slotFor(100 + (kCount - 1) * 37, 3);
   EXPECT_EQ(again->start, -1);
-  EXPECT_EQ(replays.find(100 + (kCount - 1) * 37, factor), nullptr);
+  EXPECT_EQ(replays.find(100 + (kCount - 1) * 37, 3, factor), nullptr);
+  // Another kind read at the same position keeps a record beside it.
+  EntityReplays kinds;
+  for (const uint8_t kind : {uint8_t{1}, uint8_t{2}}) {
+    EntityRecord* record = kinds.slotFor(64, kind);
+    record->type = kind;
+    record->unitFactorBits = factor;
+    record->groups = kind;
+    record->start = 64;
+  }
+  for (const uint8_t kind : {uint8_t{1}, uint8_t{2}}) {
+    const EntityRecord* record = kinds.find(64, kind, factor);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->groups, kind);
+  }
 }
 
 Lines joined(std::initializer_list<Lines> parts) {
