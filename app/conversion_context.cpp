@@ -8,7 +8,12 @@ ConversionContext::ConversionContext(ByteSource& src, OutputSink& sink, Console&
 }
 
 ConversionContext::ConversionContext(ByteSource& src, OutputSink& sink, Console& con, Compact)
-    : groupMemo(10), output(&sink), console(&con), source(&src) {
+    : arcAngles(ArcAngleCache::kCompactKeptBits),
+      groupMemo(10),
+      replays(EntityReplays::kCompactBits),
+      output(&sink),
+      console(&con),
+      source(&src) {
   input.attach(&src);
   input.limitPages(2);
 }

@@ -65,7 +65,7 @@ int16_t tessellateArcDegrees(ConversionContext& ctx, double cx, double cy, doubl
     cache.a1 = a1;
     cache.segments = n;
     const bool keepable = n >= 1 && n <= 36;
-    ArcAngleCache::Kept* kept = keepable ? &cache.place(startBits, endBits, n, false) : nullptr;
+    ArcAngleCache::Kept* kept = keepable ? cache.place(startBits, endBits, n, false) : nullptr;
     if (kept != nullptr && ArcAngleCache::holds(*kept, startBits, endBits, n, false)) {
       kept->used = true;
       std::memcpy(cache.cosines, kept->cosines, sizeof cache.cosines);
@@ -110,7 +110,7 @@ int16_t tessellateArcRadians(ConversionContext& ctx, double cx, double cy, doubl
   const uint64_t endBits = std::bit_cast<uint64_t>(angles[1]);
   const bool keepable = n >= 2 && n <= 37;
   ArcAngleCache::Kept* kept =
-      keepable ? &ctx.arcAngles.place(startBits, endBits, n, true) : nullptr;
+      keepable ? ctx.arcAngles.place(startBits, endBits, n, true) : nullptr;
   if (kept != nullptr && ArcAngleCache::holds(*kept, startBits, endBits, n, true)) {
     kept->used = true;
   } else if (kept != nullptr && !ArcAngleCache::yields(*kept)) {

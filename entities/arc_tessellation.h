@@ -2,6 +2,8 @@
 // Circles and arcs as circleSegments equal-angle edges through emitEdge.
 
 #include <cstdint>
+#include <memory>
+#include <new>
 
 namespace tarnovex {
 
@@ -12,7 +14,9 @@ struct ConversionContext;
 // they are computed once. Holds exactly what std::cos and std::sin give.
 // Besides, the steps of earlier arcs, degree and radian arcs alike, are kept
 // by their angles (compared bit for bit): the arcs of a block come again at
-// every instance of it.
+// every instance of it. The table of kept steps takes its memory at the first
+// arc (without it, nothing is kept); a context converting a part of the
+// drawing keeps fewer (one of many such contexts).
 struct ArcAngleCache {
   double a0 = 0.0;
   double a1 = 0.0;
@@ -32,14 +36,21 @@ struct ArcAngleCache {
     float sines[37];
   };
   static constexpr int kKeptBits = 8;
-  Kept kept[1 << kKeptBits];
+  static constexpr int kCompactKeptBits = 6;
 
-  // The place of an arc's steps among the kept ones (a hash of its key).
-  Kept& place(uint64_t start, uint64_t end, int16_t steps, bool radians) {
+  explicit ArcAngleCache(int keptBits = kKeptBits) : keptBits_(keptBits) {}
+
+  // The place of an arc's steps among the kept ones (a hash of its key), or
+  // nullptr when the table's memory cannot be had.
+  Kept* place(uint64_t start, uint64_t end, int16_t steps, bool radians) {
+    if (!kept_) {
+      kept_.reset(new (std::nothrow) Kept[size_t{1} << keptBits_]);
+      if (!kept_) return nullptr;
+    }
     uint64_t h = start * 0x9E3779B97F4A7C15ull ^ end * 0xC2B2AE3D27D4EB4Full ^
                  (static_cast<uint64_t>(static_cast<uint16_t>(steps)) << 1) ^ (radians ? 1u : 0u);
     h ^= h >> 29;
-    return kept[(h * 0xBF58476D1CE4E5B9ull) >> (64 - kKeptBits)];
+    return &kept_[(h * 0xBF58476D1CE4E5B9ull) >> (64 - keptBits_)];
   }
   static bool holds(const Kept& k, uint64_t start, uint64_t end, int16_t steps, bool radians) {
     return k.valid && k.start == start && k.end == end && k.segments == steps &&
@@ -54,6 +65,10 @@ struct ArcAngleCache {
     k.used = false;
     return false;
   }
+
+ private:
+  int keptBits_;
+  std::unique_ptr<Kept[]> kept_;
 };
 
 // Angles in degrees; angles[1] is raised by 360 in place when start >= end.

@@ -42,7 +42,7 @@ EntityRecord* EntityReplays::slotFor(int64_t start, uint8_t type) {
   }
   // Kept at most half full while the table may grow, so that a record is
   // found within a few slots of its own.
-  if (used_ * 2 >= mask_ + 1 && bits_ < kMaxBits) grow();
+  if (used_ * 2 >= mask_ + 1 && bits_ < maxBits_) grow();
   const uint32_t home = slotOf(start);
   EntityRecord* free = nullptr;
   uint32_t at = home;

@@ -93,6 +93,12 @@ struct EntityRecord {
 
 class EntityReplays {
  public:
+  // A table of up to 2^maxBits records (at most 2^kMaxBits); a context
+  // converting a part of the drawing keeps fewer, being one of many.
+  static constexpr uint32_t kCompactBits = 8;
+  explicit EntityReplays(uint32_t maxBits = kMaxBits)
+      : maxBits_(maxBits < kFirstBits ? kFirstBits : maxBits < kMaxBits ? maxBits : kMaxBits) {}
+
   // The record of the entity whose groups begin at `start`, read as the kind
   // `type` (with -M; a POLYLINE header read again after its vertices were
   // scanned is read as the kind the scan's last group 0 named) at the unit
@@ -127,6 +133,7 @@ class EntityReplays {
   bool grow();
 
   std::unique_ptr<EntityRecord[]> slots_;
+  uint32_t maxBits_;
   uint32_t bits_ = 0;
   uint32_t mask_ = 0;
   uint32_t used_ = 0;

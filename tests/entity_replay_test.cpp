@@ -354,6 +354,32 @@ TEST(ReplayedEntities, LargeArraysOnThreadsAndStopped) {
   }
 }
 
+// Many INSERTs, one after another, on layers and colours of their own and
+// with the block's layer-0 and BYBLOCK entities among them: cut into small
+// parts on threads, each part's context keeps the readings for the parts it
+// converts after it.
+TEST(ReplayedEntities, ManyInstancesInPartsOnThreads) {
+  Lines entities;
+  const char* layers[] = {"0", "WALLS", "DOORS"};
+  for (int i = 0; i < 240; ++i) {
+    Lines groups = {"10", std::to_string(20 * (i % 16)), "20", std::to_string(20 * (i / 16))};
+    if (i % 3 == 1) groups.insert(groups.end(), {"62", std::to_string(1 + i % 7)});
+    if (i % 5 == 2) groups.insert(groups.end(), {"50", "30"});
+    entities = joined({entities, insert(i % 4 == 3 ? "OTHER" : "MIXED", layers[i % 3], groups)});
+  }
+  const std::string dxf = drawing(joined({block("MIXED", kMixed), block("OTHER", kMixed)}), entities);
+  for (bool modern : {false, true}) {
+    for (int threads : {3, 14}) {
+      RunSetup setup = unitScale();
+      setup.modern = modern;
+      setup.threads = static_cast<int16_t>(threads);
+      setup.chunkBytes = 2048;
+      expectSameWithAndWithout(dxf, std::to_string(threads) + " threads" + (modern ? ", -M" : ""),
+                               setup);
+    }
+  }
+}
+
 // A console on which Ctrl-C arrives at the `stopAt`th look for it and ESC is
 // waiting at the `escapeAt`th look at the keyboard: where the conversion
 // stops tells how many groups it counted and where it looked.
