@@ -37,30 +37,14 @@ Groups arc(const std::string& x, const std::string& y, const std::string& r,
                        to});
 }
 
-ExtentBox measured(const std::string& dxf, bool passOver, int16_t threads, bool instances = false) {
-  MeasureSetup setup;
-  setup.threads = threads;
-  setup.chunkBytes = threads > 1 ? 512 : 0;
-  if (instances) setup.passOverInstanceArcs = passOver;
-  else setup.passOverArcs = passOver;
-  return measureText(dxf, setup);
-}
-
 // `instances`: the switch for the arcs of instances alone.
 void expectSameMeasureAndBytes(const Groups& entities, const std::string& what, const Groups& blocks = {},
                                bool instances = false) {
-  const std::string dxf = lfText(modernDrawing(entities, {{"0", 7}}, blocks, 0.0));
-  for (const int16_t threads : {int16_t{1}, int16_t{3}}) {
-    expectSameBoxBits(measured(dxf, true, threads, instances), measured(dxf, false, threads, instances),
-                      what + ", threads " + std::to_string(threads));
-    RunSetup on;
-    on.modern = true;
-    on.threads = threads;
-    RunSetup off = on;
-    if (instances) off.passOverInstanceArcs = false;
-    else off.passOverArcs = false;
-    expectSameConversions(dxf, on, off, what);
-  }
+  const MeasuringSwitch passOver =
+      instances ? MeasuringSwitch{&MeasureSetup::passOverInstanceArcs, &RunSetup::passOverInstanceArcs}
+                : MeasuringSwitch{&MeasureSetup::passOverArcs, &RunSetup::passOverArcs};
+  expectSameWithSwitchOnAndOff(lfText(modernDrawing(entities, {{"0", 7}}, blocks, 0.0)), passOver,
+                               what);
 }
 
 TEST(MeasuredArcs, PassingOverMeasuresAndConvertsAsComputing) {

@@ -23,27 +23,9 @@ Groups line(const std::string& x0, const std::string& y0, const std::string& x1,
                       joined({{"10", x0, "20", y0, "30", "0.0", "11", x1, "21", y1, "31", z1}, more}));
 }
 
-ExtentBox measured(const std::string& dxf, bool passOver, int16_t threads) {
-  MeasureSetup setup;
-  setup.threads = threads;
-  setup.chunkBytes = threads > 1 ? 512 : 0;
-  setup.passOverLines = passOver;
-  return measureText(dxf, setup);
-}
-
 void expectSameMeasureAndBytes(const Groups& entities, const std::string& what, const Groups& blocks = {}) {
-  const std::string dxf = lfText(modernDrawing(entities, {{"0", 7}}, blocks, 0.0));
-  for (const int16_t threads : {int16_t{1}, int16_t{3}}) {
-    expectSameBoxBits(measured(dxf, true, threads), measured(dxf, false, threads),
-                      what + ", threads " + std::to_string(threads));
-    RunSetup on;
-    on.modern = true;
-    on.threads = threads;
-    on.chunkBytes = threads > 1 ? 512 : 0;
-    RunSetup off = on;
-    off.passOverLines = false;
-    expectSameConversions(dxf, on, off, what);
-  }
+  expectSameWithSwitchOnAndOff(lfText(modernDrawing(entities, {{"0", 7}}, blocks, 0.0)),
+                               {&MeasureSetup::passOverLines, &RunSetup::passOverLines}, what);
 }
 
 TEST(MeasuredLines, PassingOverMeasuresAndConvertsAsHandingOn) {

@@ -67,27 +67,10 @@ Groups bothKinds(const Groups& header, const std::vector<Vertex>& vertices) {
                  lwpolyline("0", {}, vertices), lwpolyline("1", {}, vertices)});
 }
 
-ExtentBox measured(const std::string& dxf, bool passOver, int16_t threads) {
-  MeasureSetup setup;
-  setup.threads = threads;
-  setup.chunkBytes = threads > 1 ? 512 : 0;
-  setup.passOverPolylines = passOver;
-  return measureText(dxf, setup);
-}
-
 void expectSameMeasureAndBytes(const Groups& entities, const std::string& what) {
-  const std::string dxf = lfText(modernDrawing(entities, {{"0", 7}}, {}, 0.0));
-  for (const int16_t threads : {int16_t{1}, int16_t{3}}) {
-    expectSameBoxBits(measured(dxf, true, threads), measured(dxf, false, threads),
-                      what + ", threads " + std::to_string(threads));
-    RunSetup on;
-    on.modern = true;
-    on.threads = threads;
-    on.chunkBytes = threads > 1 ? 512 : 0;
-    RunSetup off = on;
-    off.passOverPolylines = false;
-    expectSameConversions(dxf, on, off, what);
-  }
+  expectSameWithSwitchOnAndOff(lfText(modernDrawing(entities, {{"0", 7}}, {}, 0.0)),
+                               {&MeasureSetup::passOverPolylines, &RunSetup::passOverPolylines},
+                               what);
 }
 
 TEST(MeasuredPolylines, PassingOverMeasuresAndConvertsAsComputing) {

@@ -47,4 +47,24 @@ void expectSameConversions(const std::string& dxf, const RunSetup& on, const Run
   EXPECT_EQ(a.errorCode, b.errorCode) << what;
 }
 
+void expectSameWithSwitchOnAndOff(const std::string& dxf, MeasuringSwitch passOver,
+                                  const std::string& what) {
+  for (const int16_t threads : {int16_t{1}, int16_t{3}}) {
+    MeasureSetup measureOn;
+    measureOn.threads = threads;
+    measureOn.chunkBytes = threads > 1 ? 512 : 0;
+    MeasureSetup measureOff = measureOn;
+    measureOff.*passOver.measure = false;
+    expectSameBoxBits(measureText(dxf, measureOn), measureText(dxf, measureOff),
+                      what + ", threads " + std::to_string(threads));
+    RunSetup on;
+    on.modern = true;
+    on.threads = threads;
+    on.chunkBytes = measureOn.chunkBytes;
+    RunSetup off = on;
+    off.*passOver.run = false;
+    expectSameConversions(dxf, on, off, what);
+  }
+}
+
 }  // namespace tarnovex::test

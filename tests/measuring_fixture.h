@@ -31,4 +31,17 @@ void expectSameBoxBits(const ExtentBox& a, const ExtentBox& b, const std::string
 void expectSameConversions(const std::string& dxf, const RunSetup& on, const RunSetup& off,
                            const std::string& what);
 
+// One of the measuring's passings-over: its switch in MeasureSetup and in
+// RunSetup.
+struct MeasuringSwitch {
+  bool MeasureSetup::*measure;
+  bool RunSetup::*run;
+};
+
+// Expects the box measured for `dxf` (with -M) to have the same bits, and its
+// conversion the same bytes and messages, with the switch on and off: on one
+// thread, and on three in parts of 512 bytes.
+void expectSameWithSwitchOnAndOff(const std::string& dxf, MeasuringSwitch passOver,
+                                  const std::string& what);
+
 }  // namespace tarnovex::test
