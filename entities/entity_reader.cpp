@@ -270,46 +270,64 @@ bool plainReading(const ConversionContext& ctx) {
          ctx.nesting.depth == 0;
 }
 
+// The fields of the entity state a kept reading holds, each handed to `copy`
+// as (the state's field, the record's field) when the ReplayField bits `set`
+// say its groups set it, or always for the values reset per entity: keeping
+// copies them one way, restoring the other. With kModern also the values
+// only -M reads. The layer values, which layer "0" takes from the INSERT,
+// are not among them.
+template <bool kModern, class State, class Record, class Copy>
+[[gnu::always_inline]] inline void forEachKeptField(State& e, Record& r, uint32_t set, Copy copy) {
+  const auto when = [&](uint32_t bit, auto& field, auto& kept) {
+    if ((set & bit) != 0) copy(field, kept);
+  };
+  copy(e.lineType, r.lineType);
+  copy(e.color, r.color);
+  copy(e.elevation, r.elevation);
+  copy(e.thickness, r.thickness);
+  when(kReplayName, e.name, r.name);
+  for (int i = 0; i < 4; ++i) {
+    when(kReplayX0 << i, e.pointX[i], r.pointX[i]);
+    when(kReplayY0 << i, e.pointY[i], r.pointY[i]);
+  }
+  when(kReplayRadius, e.radius, r.radius);
+  when(kReplay41, e.endWidth, r.endWidth);
+  when(kReplay41, e.insertScaleX, r.insertScaleX);
+  when(kReplay42, e.bulge, r.bulge);
+  when(kReplay42, e.insertScaleY, r.insertScaleY);
+  when(kReplay43, e.insertScaleZ, r.insertScaleZ);
+  when(kReplay44, e.columnSpacing, r.columnSpacing);
+  when(kReplay45, e.rowSpacing, r.rowSpacing);
+  when(kReplay50, e.startAngle, r.startAngle);
+  when(kReplay51, e.endAngle, r.endAngle);
+  when(kReplay70, e.flags, r.flags);
+  when(kReplay70, e.columnCount, r.columnCount);
+  when(kReplay71, e.rowCount, r.rowCount);
+  if constexpr (kModern) {
+    copy(e.hasElevation, r.hasElevation);
+    for (int i = 0; i < 4; ++i) {
+      copy(e.faceVertices[i], r.faceVertices[i]);
+      copy(e.pointZ[i], r.pointZ[i]);
+    }
+    copy(e.constantWidth, r.constantWidth);
+    copy(e.extrusionX, r.extrusionX);
+    copy(e.extrusionY, r.extrusionY);
+    copy(e.extrusionZ, r.extrusionZ);
+    when(kReplayRadius, e.ellipseRatio, r.ellipseRatio);
+    when(kReplay41, e.ellipseStart, r.ellipseStart);
+    when(kReplay42, e.ellipseEnd, r.ellipseEnd);
+  }
+}
+
 // What the groups of an entity set, before BYBLOCK and BYLAYER are resolved,
-// into `record`.
+// into `record` (whose `set` is already filled in).
+template <bool kModern>
 void keepReading(const ConversionContext& ctx, EntityRecord& record) {
   const EntityState& e = ctx.entity;
-  record.lineType = e.lineType;
-  record.color = e.color;
   record.layerColor = e.layerColor;
   record.layerLineType = e.layerLineType;
-  record.flags = e.flags;
-  record.columnCount = e.columnCount;
-  record.rowCount = e.rowCount;
-  for (int i = 0; i < 4; ++i) {
-    record.pointX[i] = e.pointX[i];
-    record.pointY[i] = e.pointY[i];
-  }
-  record.elevation = e.elevation;
-  record.thickness = e.thickness;
-  record.radius = e.radius;
-  record.endWidth = e.endWidth;
-  record.bulge = e.bulge;
-  record.insertScaleX = e.insertScaleX;
-  record.insertScaleY = e.insertScaleY;
-  record.insertScaleZ = e.insertScaleZ;
-  record.startAngle = e.startAngle;
-  record.endAngle = e.endAngle;
-  record.columnSpacing = e.columnSpacing;
-  record.rowSpacing = e.rowSpacing;
-  if ((record.set & kReplayName) != 0) record.name = e.name;
-  record.hasElevation = e.hasElevation;
-  for (int i = 0; i < 4; ++i) {
-    record.faceVertices[i] = e.faceVertices[i];
-    record.pointZ[i] = e.pointZ[i];
-  }
-  record.constantWidth = e.constantWidth;
-  record.extrusionX = e.extrusionX;
-  record.extrusionY = e.extrusionY;
-  record.extrusionZ = e.extrusionZ;
-  record.ellipseRatio = e.ellipseRatio;
-  record.ellipseStart = e.ellipseStart;
-  record.ellipseEnd = e.ellipseEnd;
+  forEachKeptField<kModern>(e, record, record.set,
+                            [](const auto& field, auto& kept) { kept = field; });
 }
 
 // readEntityGroups of a run without -M and of one with (kModern): each a
@@ -390,7 +408,7 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker, EntityRecord* re
     // With -M an entity in a plane seen from below is mirrored from values
     // that an entity before it may have left: not kept.
     if (modern && result == 1 && extrudedDownwards(e)) result = 2;
-    if (result == 1) keepReading(ctx, *record);
+    if (result == 1) keepReading<kModern>(ctx, *record);
   }
   resolveEntityStyle(ctx);
   return result;
@@ -403,58 +421,18 @@ template <bool kModern>
 void replayReading(ConversionContext& ctx, const EntityRecord& r) {
   EntityState& e = ctx.entity;
   if constexpr (kModern) {
-    e.hasElevation = r.hasElevation;
-    for (int i = 0; i < 4; ++i) {
-      e.faceVertices[i] = r.faceVertices[i];
-      e.pointZ[i] = r.pointZ[i];
-    }
-    e.constantWidth = r.constantWidth;
-    e.extrusionX = r.extrusionX;
-    e.extrusionY = r.extrusionY;
-    e.extrusionZ = r.extrusionZ;
     e.paperSpace = false;
-    if ((r.set & kReplayRadius) != 0) e.ellipseRatio = r.ellipseRatio;
-    if ((r.set & kReplay41) != 0) e.ellipseStart = r.ellipseStart;
-    if ((r.set & kReplay42) != 0) e.ellipseEnd = r.ellipseEnd;
     // The mirror leaves a polyline header's mark of a plane seen from below.
     const auto type = static_cast<EntityType>(r.type);
     if (type == EntityType::Polyline || type == EntityType::LwPolyline) {
       e.polylineMirrored = false;
     }
   }
-  const uint32_t set = r.set;
-  e.lineType = r.lineType;
-  e.color = r.color;
-  e.elevation = r.elevation;
-  e.thickness = r.thickness;
-  if ((set & kReplayName) != 0) e.name = r.name;
-  if ((set & kReplayLayer) != 0) {
+  forEachKeptField<kModern>(e, r, r.set, [](auto& field, const auto& kept) { field = kept; });
+  if ((r.set & kReplayLayer) != 0) {
     e.layerColor = r.layerOfInsert ? ctx.transform.insertLayerColor : r.layerColor;
     e.layerLineType = r.layerOfInsert ? ctx.transform.insertLayerLineType : r.layerLineType;
   }
-  for (int i = 0; i < 4; ++i) {
-    if ((set & (kReplayX0 << i)) != 0) e.pointX[i] = r.pointX[i];
-    if ((set & (kReplayY0 << i)) != 0) e.pointY[i] = r.pointY[i];
-  }
-  if ((set & kReplayRadius) != 0) e.radius = r.radius;
-  if ((set & kReplay41) != 0) {
-    e.endWidth = r.endWidth;
-    e.insertScaleX = r.insertScaleX;
-  }
-  if ((set & kReplay42) != 0) {
-    e.bulge = r.bulge;
-    e.insertScaleY = r.insertScaleY;
-  }
-  if ((set & kReplay43) != 0) e.insertScaleZ = r.insertScaleZ;
-  if ((set & kReplay44) != 0) e.columnSpacing = r.columnSpacing;
-  if ((set & kReplay45) != 0) e.rowSpacing = r.rowSpacing;
-  if ((set & kReplay50) != 0) e.startAngle = r.startAngle;
-  if ((set & kReplay51) != 0) e.endAngle = r.endAngle;
-  if ((set & kReplay70) != 0) {
-    e.flags = r.flags;
-    e.columnCount = r.columnCount;
-  }
-  if ((set & kReplay71) != 0) e.rowCount = r.rowCount;
   e.groupCode = 0;
   e.groupValue = r.next;
   ctx.groupsRead += r.groups;
