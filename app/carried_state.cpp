@@ -53,10 +53,11 @@ class StateBytes {
     const auto& [circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
                  groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs,
                  replayEntities, passOverPolylines, passOverLines, passOverInstanceArcs,
-                 failure] = r;
+                 passOverMarkers, failure] = r;
     all(circleSegments, edgeFlag, unitsFlag, traceFlag, modern, remeasureOnDrop, errorCode,
         groupBudget, headerBytes, threads, chunkBytes, passOverInstances, passOverArcs,
-        replayEntities, passOverPolylines, passOverLines, passOverInstanceArcs, failure);
+        replayEntities, passOverPolylines, passOverLines, passOverInstanceArcs, passOverMarkers,
+        failure);
   }
   void encode(const DrawingScale& s) {
     const auto& [areaCode, zoom, unitFactor, originX, originY] = s;

@@ -53,6 +53,10 @@ struct RunState {
   // points cannot widen the measured box are not computed either; off only
   // to compare the two.
   bool passOverInstanceArcs = true;
+  // With -M, the handles, owners and subclass markers right after an
+  // entity's layer are passed over unseen, as those after its handle are
+  // (entities/entity_reader.cpp); off only to compare the two.
+  bool passOverMarkers = true;
   FailureReport failure;  // the cause of the failure that ended the run, if any
 };
 

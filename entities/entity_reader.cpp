@@ -39,6 +39,12 @@ float scaled(ConversionContext& ctx, const GroupText& value) {
   return static_cast<float>(groupNumberInline(ctx, value) * static_cast<double>(ctx.scale.unitFactor));
 }
 
+// The text "0.0", whose decimal value is +0.
+inline bool isPlainZero(const GroupText& value) {
+  return value.length == 3 && value.bytes[0] == '0' && value.bytes[1] == '.' &&
+         value.bytes[2] == '0';
+}
+
 float plain(ConversionContext& ctx, const GroupText& value) {
   return static_cast<float>(groupNumberInline(ctx, value));
 }
@@ -205,7 +211,12 @@ namespace {
       if (modern) e.extrusionZ = decimalValue(value.view());
       break;
     case 30: case 31: case 32: case 33:
-      if (modern) e.pointZ[code - 30] = scaled(ctx, value);
+      // Most heights are written "0.0", whose value +0 needs no reading.
+      if (modern) {
+        e.pointZ[code - 30] =
+            isPlainZero(value) ? static_cast<float>(0.0 * static_cast<double>(ctx.scale.unitFactor))
+                               : scaled(ctx, value);
+      }
       break;
     case 72: case 73: case 74:
       if (modern) e.faceVertices[code - 71] = leadingInteger(value.view());
@@ -386,6 +397,11 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker, EntityRecord* re
       if (code == 8) layerOfInsert = ctx.transform.insideBlock != 0 && value == "0";
     }
     if (!takeEntityGroup(ctx, code, value, type, xRead, xsRead, modern)) result = -1;
+    // Current writers follow the layer with the entity's own subclass
+    // markers, which only a taker might want: passed over unseen too.
+    if (modern && code == 8 && taker == nullptr && ctx.run.passOverMarkers) {
+      passOverUnreadGroups(ctx);
+    }
   }
   if (modern) {
     heightFromZ(e, type);

@@ -45,6 +45,7 @@ ConvertedText convertText(const std::string& dxf, const RunSetup& setup) {
   ctx->run.passOverPolylines = setup.passOverPolylines;
   ctx->run.passOverLines = setup.passOverLines;
   ctx->run.passOverInstanceArcs = setup.passOverInstanceArcs;
+  ctx->run.passOverMarkers = setup.passOverMarkers;
   ConvertedText result;
   result.outcome = convert(*ctx, setup.settings);
   result.errorCode = ctx->run.errorCode;

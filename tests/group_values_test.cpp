@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -62,6 +64,16 @@ TEST(GroupValues, DecimalValueGrammar) {
     SCOPED_TRACE(testing::PrintToString(c.text));
     EXPECT_EQ(decimalValue(c.text), c.value);
   }
+}
+
+// The entity reader takes a height written "0.0" as +0 without reading it;
+// the unit factor then scales it as it scales any value read.
+TEST(GroupValues, ThePlainZeroReadsAsPositiveZero) {
+  GroupText zero;
+  zero.assign("0.0");
+  const double read = decimalValue(zero);
+  EXPECT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(0.0));
+  EXPECT_EQ(std::bit_cast<uint64_t>(decimalValue(zero.view())), std::bit_cast<uint64_t>(0.0));
 }
 
 TEST(GroupValues, LeadingIntegerSaturates) {

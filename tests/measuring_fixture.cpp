@@ -24,6 +24,7 @@ ExtentBox measureText(const std::string& dxf, const MeasureSetup& setup) {
   ctx->run.passOverPolylines = setup.passOverPolylines;
   ctx->run.passOverLines = setup.passOverLines;
   ctx->run.passOverInstanceArcs = setup.passOverInstanceArcs;
+  ctx->run.passOverMarkers = setup.passOverMarkers;
   initNameStore(*ctx);
   const ExtentBox box = measureDrawing(*ctx);
   releaseNameStore(*ctx);
