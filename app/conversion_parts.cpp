@@ -11,6 +11,7 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/carried_state.h"
@@ -57,6 +58,36 @@ class PartConsole : public Console {
 };
 
 enum class PartStatus { Reading, Started, AtLimit, Ended, Failed };
+
+// The kept readings of block entities and the kept arc steps of one thread
+// converting parts, lent to the context of the part it converts: they stay
+// warm from part to part, where each part's own would start cold and, being
+// one of many, small. A reading is keyed by the input position and kind of
+// its entity and the unit factor, which the parts of one stretch share, and
+// the arc steps by their angles and count: either is the same whichever
+// part's context made it. The tables take their memory at their first use.
+struct ThreadTables {
+  EntityReplays replays{EntityReplays::kThreadBits};
+  ArcAngleCache arcAngles{ArcAngleCache::kThreadKeptBits};
+};
+
+// A thread's tables in a part's context while the thread converts it; the
+// part's own (never used, so holding no memory) meanwhile in their place.
+class LentTables {
+ public:
+  LentTables(ConversionContext& c, ThreadTables& tables) : c_(c), tables_(tables) { exchange(); }
+  ~LentTables() { exchange(); }
+  LentTables(const LentTables&) = delete;
+  LentTables& operator=(const LentTables&) = delete;
+
+ private:
+  void exchange() {
+    std::swap(c_.replays, tables_.replays);
+    std::swap(c_.arcAngles, tables_.arcAngles);
+  }
+  ConversionContext& c_;
+  ThreadTables& tables_;
+};
 
 // A part and its context are made once and used again for part after part,
 // so that the memory of a conversion does not drift as parts come and go.
@@ -179,7 +210,7 @@ class PartedConversion {
   void dropPart(Part& part);
   static void serveOn(void* conversion) { static_cast<PartedConversion*>(conversion)->serve(); }
   void serve();
-  bool convertAhead(Part& part);
+  bool convertAhead(Part& part, ThreadTables& tables);
   Part* ownPart();
   void convertOwnSlice(Part& part);
   void convertOnWriter(Part& part);
@@ -201,6 +232,9 @@ class PartedConversion {
   std::atomic<int> stop_{0};
   std::unique_ptr<PartThread[]> workers_;
   int workerCount_ = 0;
+  // The writing thread's tables first, then one for each thread.
+  std::unique_ptr<ThreadTables[]> tables_;
+  std::atomic<int> nextTables_{1};
   Part* head_ = nullptr;  // the part the writing thread converts first
   // The part ahead the writing thread converts itself while it waits.
   Part* own_ = nullptr;
@@ -285,6 +319,7 @@ void PartedConversion::dropPart(Part& part) {
 }
 
 void PartedConversion::serve() {
+  ThreadTables& tables = tables_[static_cast<size_t>(nextTables_++)];
   std::unique_lock<std::mutex> hold(signals_.lock);
   for (;;) {
     workWake_.wait(hold, [this] { return stopping_ || mayStartPart(); });
@@ -301,7 +336,7 @@ void PartedConversion::serve() {
     Part& part = *made;
     part.running = true;
     hold.unlock();
-    const bool hadMemory = convertAhead(part);
+    const bool hadMemory = convertAhead(part, tables);
     hold.lock();
     part.running = false;
     if (part.cancelled) dropPart(part);
@@ -311,7 +346,7 @@ void PartedConversion::serve() {
   }
 }
 
-bool PartedConversion::convertAhead(Part& part) {
+bool PartedConversion::convertAhead(Part& part, ThreadTables& tables) {
   ConversionContext& c = *part.ctx;
   // A sliced part goes on from where its last slice stopped.
   const bool resume = part.sliceStarted;
@@ -329,6 +364,7 @@ bool PartedConversion::convertAhead(Part& part) {
   std::exception_ptr otherError;
   bool outOfMemory = false;
   try {
+    const LentTables lent(c, tables);
     try {
       result = resume ? work_.convertOn(c, part.resumeKey)
                       : work_.convertAhead(c, part.startLimit, part.stateKey);
@@ -368,6 +404,7 @@ void PartedConversion::convertOnWriter(Part& part) {
   (*part.ctx).*limit_ = part.endLimit;
   int16_t result = 0;
   try {
+    const LentTables lent(*part.ctx, tables_[0]);
     result = work_.convertOn(*part.ctx, part.resumeKey);
   } catch (...) {
     keepMeasured(part);
@@ -417,7 +454,7 @@ Part* PartedConversion::ownPart() {
 void PartedConversion::convertOwnSlice(Part& part) {
   part.running = true;
   signals_.lock.unlock();
-  const bool hadMemory = convertAhead(part);
+  const bool hadMemory = convertAhead(part, tables_[0]);
   signals_.lock.lock();
   part.running = false;
   if (!hadMemory) ownMemoryShort_ = true;
@@ -522,6 +559,7 @@ bool PartedConversion::start(int threads) {
     copyCarriedState(*template_, main_);
     templateKey_ = cut(0);
     if (threads > 0) workers_ = std::make_unique<PartThread[]>(static_cast<size_t>(threads));
+    tables_ = std::make_unique<ThreadTables[]>(threads > 0 ? static_cast<size_t>(threads) + 1 : 1);
     std::lock_guard<std::mutex> hold(signals_.lock);
     head_ = &newPart(0);
   } catch (const std::bad_alloc&) {

@@ -15,8 +15,9 @@ struct ConversionContext;
 // Besides, the steps of earlier arcs, degree and radian arcs alike, are kept
 // by their angles (compared bit for bit): the arcs of a block come again at
 // every instance of it. The table of kept steps takes its memory at the first
-// arc (without it, nothing is kept); a context converting a part of the
-// drawing keeps fewer (one of many such contexts).
+// arc (without it, nothing is kept); a thread converting parts of the
+// drawing keeps fewer (one of many such threads) and lends them to the part
+// it converts.
 struct ArcAngleCache {
   double a0 = 0.0;
   double a1 = 0.0;
@@ -37,6 +38,7 @@ struct ArcAngleCache {
   };
   static constexpr int kKeptBits = 8;
   static constexpr int kCompactKeptBits = 6;
+  static constexpr int kThreadKeptBits = 7;
 
   explicit ArcAngleCache(int keptBits = kKeptBits) : keptBits_(keptBits) {}
 

@@ -464,8 +464,9 @@ void replayReading(ConversionContext& ctx, const EntityRecord& r) {
 // Whether the entity about to be read is one whose reading may be kept and
 // restored: inside a block instance, without -T or a work budget, not
 // watched for a block summary, with the switch on. A part converted on a
-// thread of its own keeps the readings in its context, which serves part
-// after part: a reading is the same whichever memo hands its groups out.
+// thread of its own keeps the readings in the table its thread lends it,
+// which serves part after part: a reading is the same whichever memo hands
+// its groups out.
 bool mayReplay(const ConversionContext& ctx) {
   return ctx.run.replayEntities && ctx.nesting.depth > 0 && ctx.transform.insideBlock != 0 &&
          !ctx.run.traceFlag && ctx.run.groupBudget <= 0 && ctx.blockWatch == nullptr;

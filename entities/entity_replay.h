@@ -94,8 +94,10 @@ struct EntityRecord {
 class EntityReplays {
  public:
   // A table of up to 2^maxBits records (at most 2^kMaxBits); a context
-  // converting a part of the drawing keeps fewer, being one of many.
+  // converting a part of the drawing keeps fewer, being one of many, and a
+  // thread converting parts keeps its own, lent to the part it converts.
   static constexpr uint32_t kCompactBits = 8;
+  static constexpr uint32_t kThreadBits = 9;
   explicit EntityReplays(uint32_t maxBits = kMaxBits)
       : maxBits_(maxBits < kFirstBits ? kFirstBits : maxBits < kMaxBits ? maxBits : kMaxBits) {}
 

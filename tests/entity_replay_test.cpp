@@ -356,8 +356,9 @@ TEST(ReplayedEntities, LargeArraysOnThreadsAndStopped) {
 
 // Many INSERTs, one after another, on layers and colours of their own and
 // with the block's layer-0 and BYBLOCK entities among them: cut into small
-// parts on threads, each part's context keeps the readings for the parts it
-// converts after it.
+// parts on threads, each thread keeps the readings for the parts it converts
+// after it (on two threads the writing thread converts parts ahead of its
+// own too, with the table it converts the part being written with).
 TEST(ReplayedEntities, ManyInstancesInPartsOnThreads) {
   Lines entities;
   const char* layers[] = {"0", "WALLS", "DOORS"};
@@ -369,7 +370,7 @@ TEST(ReplayedEntities, ManyInstancesInPartsOnThreads) {
   }
   const std::string dxf = drawing(joined({block("MIXED", kMixed), block("OTHER", kMixed)}), entities);
   for (bool modern : {false, true}) {
-    for (int threads : {3, 14}) {
+    for (int threads : {2, 3, 14}) {
       RunSetup setup = unitScale();
       setup.modern = modern;
       setup.threads = static_cast<int16_t>(threads);
