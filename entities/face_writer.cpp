@@ -4,6 +4,7 @@
 #include "entities/block_transform.h"
 #include "entities/plane_geometry.h"
 #include "entities/tilted_plane.h"
+#include "orv/chain_edges.h"
 #include "orv/coordinates.h"
 #include "orv/edge_records.h"
 
@@ -14,9 +15,11 @@ namespace {
 struct Corners {
   float x[4];
   float y[4];
+  int16_t rx[4];  // the rounded corners, whose floats x and y hold
+  int16_t ry[4];
   int last = 3;  // index of the last corner still in use
 
-  bool same(int a, int b) const { return x[a] == x[b] && y[a] == y[b]; }
+  bool same(int a, int b) const { return rx[a] == rx[b] && ry[a] == ry[b]; }
   void remove(int i) {
     // Over the three places a corner may move to, each tested, so that the
     // shift is made in place rather than by calls of memmove.
@@ -24,18 +27,29 @@ struct Corners {
       if (k >= i && k < last) {
         x[k] = x[k + 1];
         y[k] = y[k + 1];
+        rx[k] = rx[k + 1];
+        ry[k] = ry[k + 1];
       }
     }
     --last;
   }
 };
 
+// Removes each corner equal to the one kept before it, then the last when it
+// equals the first: corners are compared as rounded whole units, which their
+// floats are. Keeping a corner unless it repeats the last one kept is what
+// removing repeated neighbours one by one comes to.
 void removeRepeatedCorners(Corners& c) {
-  int i = 0;
-  while (i < c.last) {
-    if (c.same(i + 1, i)) c.remove(i + 1);
-    else ++i;
+  int kept = 0;
+  for (int k = 1; k < 4; ++k) {
+    if (c.same(k, kept)) continue;
+    ++kept;
+    c.x[kept] = c.x[k];
+    c.y[kept] = c.y[k];
+    c.rx[kept] = c.rx[k];
+    c.ry[kept] = c.ry[k];
   }
+  c.last = kept;
   if (c.same(c.last, 0)) --c.last;
 }
 
@@ -90,31 +104,41 @@ void drawQuad(ConversionContext& ctx, const float xs[4], const float ys[4], int1
     return;
   }
 
+  // Each corner's range test and rounding as the edge emitter places a point
+  // (already carried: the placer does not transform).
+  const PointPlacer placer{InsertTransform{}};
+  bool inPlan = true;
   for (int i = 0; i < 4; ++i) {
-    if (!inCoordinateRange(c.x[i]) || !inCoordinateRange(c.y[i])) {
-      if (ctx.run.remeasureOnDrop) measureAgain(ctx);
-      return;
-    }
+    const PlacedPoint p = placer.place(c.x[i], c.y[i]);
+    inPlan = inPlan && p.inPlan;
+    c.rx[i] = p.rx;
+    c.ry[i] = p.ry;
+  }
+  if (!inPlan) {
+    if (ctx.run.remeasureOnDrop) measureAgain(ctx);
+    return;
   }
   const float top = e + h;
-  if (!inCoordinateRange(e) || !inCoordinateRange(h) || !inCoordinateRange(top)) return;
+  if (!inCoordinateRangeFloat(e) || !inCoordinateRangeFloat(h) || !inCoordinateRangeFloat(top)) {
+    return;
+  }
 
-  // Every corner lies in range now: rounded without the tests for NaN and
-  // saturation.
+  // Every corner lies in range now: snapped to its rounded value.
   for (int i = 0; i < 4; ++i) {
-    c.x[i] = static_cast<float>(roundInCoordinateRange(c.x[i]));
-    c.y[i] = static_cast<float>(roundInCoordinateRange(c.y[i]));
+    c.x[i] = static_cast<float>(c.rx[i]);
+    c.y[i] = static_cast<float>(c.ry[i]);
   }
   removeRepeatedCorners(c);
   removeCollinearCorners(c);
 
   if (c.last < 1) return;
   if (c.last == 1) {
-    // Already transformed: the edge must not be transformed again.
-    const int16_t inside = ctx.transform.insideBlock;
-    ctx.transform.insideBlock = 0;
-    emitEdge(ctx, c.x, c.y, color, 0, e, h, 0);
-    ctx.transform.insideBlock = inside;
+    // One edge between the two corners left, already carried and rounded:
+    // written as the edge emitter writes it from untransformed points.
+    const PlacedHeights heights = plainHeights(e, h);
+    const PlacedPoint a{c.x[0], c.y[0], true, c.rx[0], c.ry[0]};
+    const PlacedPoint b{c.x[1], c.y[1], true, c.rx[1], c.ry[1]};
+    drawnEdge(ctx, a, b, heights, color, 0, 0);
     return;
   }
   const int16_t style = ctx.run.edgeFlag ? 1 : 0;

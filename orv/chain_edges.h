@@ -37,18 +37,11 @@ struct PlacedHeights {
   int16_t base = 0, t = 0;
 };
 
-// The heights of the edges about to be placed; inside a block instance also
-// brings the transform's cosine and sine up to its rotation, which a
-// PointPlacer made after it takes.
-inline PlacedHeights placeHeights(const ConversionContext& ctx, double elevation,
-                                  double thickness) {
+// The heights `e` and `h` of edges already in drawing coordinates, placed.
+inline PlacedHeights plainHeights(float e, float h) {
   PlacedHeights p;
-  p.e = static_cast<float>(elevation);
-  p.h = static_cast<float>(thickness);
-  if (ctx.transform.insideBlock != 0) {
-    updateRotation(ctx.transform);
-    transformHeight(ctx.transform, p.e, p.h);
-  }
+  p.e = e;
+  p.h = h;
   const float top = p.e + p.h;
   p.inRange = inCoordinateRangeFloat(p.e) && inCoordinateRangeFloat(p.h) &&
               inCoordinateRangeFloat(top);
@@ -57,6 +50,20 @@ inline PlacedHeights placeHeights(const ConversionContext& ctx, double elevation
     p.t = roundInCoordinateRange(p.h);
   }
   return p;
+}
+
+// The heights of the edges about to be placed; inside a block instance also
+// brings the transform's cosine and sine up to its rotation, which a
+// PointPlacer made after it takes.
+inline PlacedHeights placeHeights(const ConversionContext& ctx, double elevation,
+                                  double thickness) {
+  float e = static_cast<float>(elevation);
+  float h = static_cast<float>(thickness);
+  if (ctx.transform.insideBlock != 0) {
+    updateRotation(ctx.transform);
+    transformHeight(ctx.transform, e, h);
+  }
+  return plainHeights(e, h);
 }
 
 // Places points as the edge emitter does: carried out of the block instance

@@ -92,6 +92,49 @@ TEST(DrawQuad, RepeatedAndCollinearCornersAcrossTheWrapRound) {
   }
 }
 
+// Every way four corners (of a square, no three on a line) may repeat one
+// another: a corner that repeats the one kept before it goes, then the last
+// when it is the first again, as removing repeated neighbours one by one
+// does. Patterns leaving a corner twice are left to the collinear tests.
+TEST(DrawQuad, RepeatedCornersInEveryPattern) {
+  const int16_t square[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (int pattern = 0; pattern < 256; ++pattern) {
+    std::vector<int> kept;
+    for (int i = 0; i < 4; ++i) kept.push_back((pattern >> (2 * i)) & 3);
+    const std::vector<int> corners = kept;
+    size_t i = 0;
+    while (i + 1 < kept.size()) {
+      if (kept[i + 1] == kept[i]) kept.erase(kept.begin() + static_cast<ptrdiff_t>(i) + 1);
+      else ++i;
+    }
+    if (kept.back() == kept.front()) kept.pop_back();
+    bool distinct = true;
+    for (size_t a = 0; a < kept.size(); ++a) {
+      for (size_t b = a + 1; b < kept.size(); ++b) distinct = distinct && kept[a] != kept[b];
+    }
+    if (!distinct) continue;
+    std::vector<Record> expected;
+    if (kept.size() == 2) {
+      expected = {rec(square[kept[0]][0], 0, square[kept[0]][1], 2, 0, 9),
+                  rec(square[kept[1]][0], 0, square[kept[1]][1], 6, 0, 9)};
+    } else if (kept.size() >= 3) {
+      for (size_t k = 0; k < kept.size(); ++k) {
+        expected.push_back(rec(square[kept[k]][0], 0, square[kept[k]][1], k == 0 ? 3 : 5, 0, 9));
+      }
+      expected.push_back(rec(0, 0, 0, 5, 0, 9));
+      expected.push_back(rec(0, 16384, 0, 7, 0, 9));
+    }
+    SCOPED_TRACE(pattern);
+    ContextHarness h;
+    std::initializer_list<float> xy = {
+        static_cast<float>(square[corners[0]][0]) + 0.3f, static_cast<float>(square[corners[0]][1]),
+        static_cast<float>(square[corners[1]][0]), static_cast<float>(square[corners[1]][1]) - 0.4f,
+        static_cast<float>(square[corners[2]][0]), static_cast<float>(square[corners[2]][1]),
+        static_cast<float>(square[corners[3]][0]) - 0.2f, static_cast<float>(square[corners[3]][1])};
+    EXPECT_EQ(quad(h, xy), expected);
+  }
+}
+
 TEST(DrawQuad, FaceRecordsCarryTheEdgeFlag) {
   ContextHarness h;
   h.ctx->run.edgeFlag = true;
