@@ -11,10 +11,11 @@ constexpr double kCoordinateLimit = 12500.0;
 
 // Truncates toward zero, saturating at +/-32767; NaN gives 0.
 inline int16_t truncateToInt16(double v) {
-  if (!(v == v)) return 0;
+  // Most values lie strictly inside: two comparisons, which NaN fails.
+  if (v > -32767.0 && v < 32767.0) return static_cast<int16_t>(v);
   if (v >= 32767.0) return 32767;
   if (v <= -32767.0) return -32767;
-  return static_cast<int16_t>(v);
+  return 0;
 }
 // Rounds half away from zero, saturating at +/-32767; NaN gives 0.
 inline int16_t roundCoordinate(double v) {

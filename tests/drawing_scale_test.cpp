@@ -181,6 +181,8 @@ TEST(Coordinates, TruncateToInt16) {
   const std::pair<double, int16_t> cases[] = {
       {3.9, 3},     {-3.9, -3},      {0.999, 0},       {32767.9, 32767}, {-32768.0, -32767},
       {1e10, 32767}, {-1e10, -32767}, {kInf, 32767},   {-kInf, -32767},  {kNaN, 0},
+      {32767.0, 32767}, {-32767.0, -32767}, {32766.99, 32766}, {-32766.99, -32766}, {-0.0, 0},
+      {-kNaN, 0},
   };
   for (const auto& [v, expected] : cases) {
     SCOPED_TRACE(v);
