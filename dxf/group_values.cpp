@@ -223,13 +223,10 @@ inline bool commonShapeValue(const GroupText& text, double& value) {
   return true;
 }
 
-}  // namespace
-
-double decimalValue(const GroupText& text) {
-  if constexpr (std::endian::native == std::endian::little) {
-    double value;
-    if (commonShapeValue(text, value)) return value;
-  }
+// decimalValue of a group's text that has none of the three shapes most
+// numbers have: kept out of line, so that the way of those shapes saves no
+// registers.
+[[gnu::noinline]] double otherShapeValue(const GroupText& text) {
   // The common shape: a sign, digits, a point and digits up to the end of
   // the text, each run shorter than eight digits or exactly eight, at most
   // 15 in all. Its value is that of the plain way: the digits as an integer
@@ -265,6 +262,16 @@ double decimalValue(const GroupText& text) {
     }
   }
   return decimalValue(text.view());
+}
+
+}  // namespace
+
+double decimalValue(const GroupText& text) {
+  if constexpr (std::endian::native == std::endian::little) {
+    double value;
+    if (commonShapeValue(text, value)) return value;
+  }
+  return otherShapeValue(text);
 }
 
 int16_t leadingInteger(std::string_view text) {
