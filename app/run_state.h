@@ -53,9 +53,9 @@ struct RunState {
   // points cannot widen the measured box are not computed either; off only
   // to compare the two.
   bool passOverInstanceArcs = true;
-  // With -M, the handles, owners and subclass markers right after an
-  // entity's layer are passed over unseen, as those after its handle are
-  // (entities/entity_reader.cpp); off only to compare the two.
+  // With -M, the handles, owners and subclass markers that begin an entity
+  // and those right after its layer are passed over unseen, as those after
+  // its handle are (entities/entity_reader.cpp); off only to compare the two.
   bool passOverMarkers = true;
   FailureReport failure;  // the cause of the failure that ended the run, if any
 };

@@ -376,6 +376,9 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker, EntityRecord* re
                         !ctx.run.traceFlag && ctx.run.groupBudget <= 0;
   uint32_t set = 0;
   bool layerOfInsert = false;
+  // The handle, owner and entity subclass that current writers put first
+  // are passed over as those after a group 5 are.
+  if (modern && taker == nullptr && ctx.run.passOverMarkers) passOverUnreadGroups(ctx);
   for (;;) {
     int16_t code;
     GroupMemo::Entry* memo = nullptr;

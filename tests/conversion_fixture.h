@@ -55,7 +55,7 @@ struct RunSetup {
   bool passOverPolylines = true;  // the measuring passes over polyline pieces inside its box
   bool passOverLines = true;      // the measuring passes over lines inside its box
   bool passOverInstanceArcs = true;  // ... and arcs of instances inside its box
-  bool passOverMarkers = true;    // -M passes over the markers after an entity's layer
+  bool passOverMarkers = true;    // -M passes over the markers before and after an entity's layer
 };
 
 struct ConvertedText {

@@ -19,7 +19,7 @@ struct MeasureSetup {
   bool passOverPolylines = true;  // polyline pieces inside the box not computed
   bool passOverLines = true;      // lines inside the box not handed on
   bool passOverInstanceArcs = true;  // arcs of instances inside the box not computed
-  bool passOverMarkers = true;    // the markers after an entity's layer passed over
+  bool passOverMarkers = true;    // the markers before and after an entity's layer passed over
 };
 
 ExtentBox measureText(const std::string& dxf, const MeasureSetup& setup = {});

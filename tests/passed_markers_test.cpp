@@ -1,8 +1,10 @@
-// With -M the handles, owners and subclass markers right after an entity's
-// layer are passed over unseen, as those after its handle are. The box
+// With -M the handles, owners and subclass markers that begin an entity and
+// those right after its layer are passed over unseen, as those after its
+// handle are. The box
 // measured (every bit) and each conversion (bytes, messages, error code) are
 // those of reading them as groups: markers in any order, after comments,
-// long or with spaces, before the entity's end, in block instances, in the
+// long or with spaces, before the entity's end, first in other orders or
+// missing, in block instances, in the
 // entities that read their groups through a taker, in CR LF lines, under -T,
 // a work budget and Ctrl-C.
 
@@ -89,6 +91,13 @@ TEST(PassedMarkers, ReadAsWhenReadAsGroups) {
       {"before the end", joined({raw("POINT", {"10", "4.0", "20", "5.0", "8", "L", "100", "AcDbPoint"}),
                                  raw("CIRCLE", {"10", "1.0", "20", "1.0", "40", "8.0", "8", "0", "100", "M"}),
                                  lineOn("0", kMarker, "20.0")})},
+      {"first in other orders, long, missing",
+       joined({{"0", "LINE", "100", "AcDbEntity", "330", "1F", "5", "9", "8", "L", "100", "AcDbLine", "10", "1.0",
+                "20", "2.0", "11", "80.0", "21", "3.0"},
+               {"0", "LINE", "999", "c", "5", "ABCDEF0123456789ABCDEF0123456789ABCDEF", "330", "1F", "8", "0",
+                "10", "-1.0", "20", "2.0", "11", "-80.0", "21", "3.0"},
+               {"0", "POINT", "0", "LINE", "8", "L", "11", "30.0", "0", "POINT", "5", "7", "0", "LINE"},
+               {"5", "8", "8", "0", "10", "1.0", "20", "2.0", "11", "3.0", "21", "40.0"}})},
       {"unknown layers, layer twice",
        joined({lineOn("NOWHERE", kMarker, "100.0"),
                raw("LINE", {"8", "L", "100", "M", "8", "NOWHERE", "100", "M", "10", "0.0", "20", "0.0",
