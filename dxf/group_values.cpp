@@ -148,12 +148,13 @@ constexpr bool eightDigits(uint64_t w) {
   return (((w + 0x4646464646464646ull) | (w - 0x3030303030303030ull)) & 0x8080808080808080ull) == 0;
 }
 
-// The value of the eight digits of `w`, the first in the lowest byte.
+// The value of the eight digits of `w`, the first in the lowest byte: each
+// product joins neighbours, the lower times 10, 100 or 10000 plus the upper,
+// into the upper half of their pair (pairs of digits, then fours, eights).
 constexpr uint64_t eightDigitsValue(uint64_t w) {
-  uint64_t v = w & kLowNibbles;
-  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
-  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
-  return (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+  uint64_t v = ((w & kLowNibbles) * (10 * 256 + 1)) >> 8;
+  v = ((v & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
+  return ((v & 0x0000FFFF0000FFFFull) * ((uint64_t{10000} << 32) + 1)) >> 32;
 }
 
 // The first `count` (1..8) bytes at `p` as the last digits of a word whose
