@@ -104,29 +104,15 @@ void drawQuad(ConversionContext& ctx, const float xs[4], const float ys[4], int1
     return;
   }
 
-  // Each corner's range test and rounding as the edge emitter places a point
-  // (already carried: the placer does not transform).
-  const PointPlacer placer{InsertTransform{}};
-  bool inPlan = true;
-  for (int i = 0; i < 4; ++i) {
-    const PlacedPoint p = placer.place(c.x[i], c.y[i]);
-    inPlan = inPlan && p.inPlan;
-    c.rx[i] = p.rx;
-    c.ry[i] = p.ry;
-  }
-  if (!inPlan) {
+  // Each corner's range test and rounding as the edge emitter places a
+  // point (already carried: not transformed again), then snapped to it.
+  if (!placeCorners(c.x, c.y, c.rx, c.ry, c.x, c.y)) {
     if (ctx.run.remeasureOnDrop) measureAgain(ctx);
     return;
   }
   const float top = e + h;
   if (!inCoordinateRangeFloat(e) || !inCoordinateRangeFloat(h) || !inCoordinateRangeFloat(top)) {
     return;
-  }
-
-  // Every corner lies in range now: snapped to its rounded value.
-  for (int i = 0; i < 4; ++i) {
-    c.x[i] = static_cast<float>(c.rx[i]);
-    c.y[i] = static_cast<float>(c.ry[i]);
   }
   removeRepeatedCorners(c);
   removeCollinearCorners(c);

@@ -123,6 +123,47 @@ struct PointPlacer {
   Pair base{}, scale{}, offset{}, alongX{}, alongY{};
 };
 
+// Places four points not carried out of a block instance, as PointPlacer
+// places each (the x of all four side by side, then the y): true when every
+// one lies in the ORV range, with their rounded coordinates in rx and ry and
+// those again as floats in snappedX and snappedY; false leaves those
+// unspecified. tests/point_placer_test.cpp compares the two bit for bit.
+inline bool placeCorners(const float xs[4], const float ys[4], int16_t rx[4], int16_t ry[4],
+                         float snappedX[4], float snappedY[4]) {
+  using Pair = PointPlacer::Pair;
+  using PairBits = PointPlacer::PairBits;
+  using FloatPair = PointPlacer::FloatPair;
+  using IntPair = PointPlacer::IntPair;
+  FloatPair f[4];
+  std::memcpy(&f[0], xs, sizeof f[0]);
+  std::memcpy(&f[1], xs + 2, sizeof f[1]);
+  std::memcpy(&f[2], ys, sizeof f[2]);
+  std::memcpy(&f[3], ys + 2, sizeof f[3]);
+  const Pair limit = {kCoordinateLimit, kCoordinateLimit};
+  const PairBits magnitudeBits = {INT64_MAX, INT64_MAX};
+  Pair d[4];
+  PairBits within = {-1, -1};
+  for (int k = 0; k < 4; ++k) {
+    d[k] = __builtin_convertvector(f[k], Pair);
+    const Pair magnitude = reinterpret_cast<Pair>(reinterpret_cast<PairBits>(d[k]) & magnitudeBits);
+    within &= magnitude <= limit;
+  }
+  if ((within[0] & within[1]) == 0) return false;
+  // d + 0.5 with the sign of d, truncated.
+  const PairBits half = reinterpret_cast<PairBits>(Pair{0.5, 0.5});
+  for (int k = 0; k < 4; ++k) {
+    const PairBits signs = reinterpret_cast<PairBits>(d[k]) & ~magnitudeBits;
+    const IntPair r = __builtin_convertvector(d[k] + reinterpret_cast<Pair>(signs | half), IntPair);
+    int16_t* rounded = k < 2 ? rx + 2 * k : ry + 2 * (k - 2);
+    float* snapped = k < 2 ? snappedX + 2 * k : snappedY + 2 * (k - 2);
+    rounded[0] = static_cast<int16_t>(r[0]);
+    rounded[1] = static_cast<int16_t>(r[1]);
+    const FloatPair asFloats = __builtin_convertvector(r, FloatPair);
+    std::memcpy(snapped, &asFloats, sizeof asFloats);
+  }
+  return true;
+}
+
 namespace edge_steps {
 
 // The rare ways of an edge, kept out of line (orv/edge_records.cpp): one

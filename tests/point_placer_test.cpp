@@ -108,5 +108,53 @@ TEST(PointPlacer, PlacesAsTheTransformRangeTestAndRoundingDoOneByOne) {
   }
 }
 
+// Four corners placed side by side are what placing each gives: in the
+// range when all four are, with the same rounded coordinates, snapped to
+// their floats.
+TEST(PointPlacer, FourCornersAsEachPlaced) {
+  std::vector<float> values = {0.0f,      -0.0f,      kDenormal,  -kDenormal, 1e-38f,    0.5f,
+                               -0.5f,     0.49999997f, 1.5f,      -2.5f,      12499.5f,  -12499.5f,
+                               12500.0f,  -12500.0f,  12500.001f, 12501.0f,   25000.0f,  1e30f,
+                               -1e30f,    kLargest,   -kLargest,  kInf,       -kInf,     kNaN,
+                               -kNaN,     3.0f,       -7.5f,      4096.5f,    -4095.5f,  12499.499f};
+  std::mt19937 random(13);
+  std::uniform_real_distribution<float> near(-20.0f, 20.0f);
+  std::uniform_real_distribution<float> far(-14000.0f, 14000.0f);
+  for (int i = 0; i < 16; ++i) {
+    values.push_back(near(random));
+    values.push_back(far(random));
+  }
+  const PointPlacer placer{InsertTransform{}};
+  std::uniform_int_distribution<size_t> pick(0, values.size() - 1);
+  for (int n = 0; n < 100000; ++n) {
+    float xs[4], ys[4];
+    // Mostly values in range, so that the rounding is compared often.
+    const bool inRangeOnly = n % 2 == 0;
+    for (int k = 0; k < 4; ++k) {
+      do {
+        xs[k] = values[pick(random)];
+        ys[k] = values[pick(random)];
+      } while (inRangeOnly && !(inCoordinateRangeFloat(xs[k]) && inCoordinateRangeFloat(ys[k])));
+    }
+    int16_t rx[4], ry[4];
+    float sx[4], sy[4];
+    const bool placed = placeCorners(xs, ys, rx, ry, sx, sy);
+    bool all = true;
+    for (int k = 0; k < 4; ++k) all = all && placer.place(xs[k], ys[k]).inPlan;
+    SCOPED_TRACE(testing::Message() << xs[0] << " " << ys[0] << ", " << xs[1] << " " << ys[1]
+                                    << ", " << xs[2] << " " << ys[2] << ", " << xs[3] << " "
+                                    << ys[3]);
+    ASSERT_EQ(placed, all);
+    if (!placed) continue;
+    for (int k = 0; k < 4; ++k) {
+      const PlacedPoint p = placer.place(xs[k], ys[k]);
+      ASSERT_EQ(rx[k], p.rx);
+      ASSERT_EQ(ry[k], p.ry);
+      ASSERT_TRUE(sameFloat(sx[k], static_cast<float>(p.rx)));
+      ASSERT_TRUE(sameFloat(sy[k], static_cast<float>(p.ry)));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnovex
