@@ -14,12 +14,15 @@ void ChunkSignals::keepSpare(std::unique_ptr<char[]>& block) noexcept {
 }
 
 size_t ChunkSink::write(const char* bytes, size_t size) {
+  settle();
+  // Lent again once the bytes are in (not while the block may change hands).
+  withdrawRoom();
   size_t done = 0;
   while (done < size) {
-    if (!current_.bytes && !takeBlock()) return done;
+    if (!current_.bytes && !takeBlock()) break;
     // A block is handed on only when the next byte does not fit, so that the
     // byte written last is always in the current block.
-    if (current_.used == kBlockSize && !pushCurrent()) return done;
+    if (current_.used == kBlockSize && !pushCurrent()) break;
     if (!current_.bytes) continue;
     size_t n = size - done;
     if (n > kBlockSize - current_.used) n = kBlockSize - current_.used;
@@ -28,6 +31,7 @@ size_t ChunkSink::write(const char* bytes, size_t size) {
     done += n;
     written_ += static_cast<int64_t>(n);
   }
+  lendRoom();
   return done;
 }
 
@@ -101,6 +105,7 @@ bool ChunkSink::pushCurrent() {
 }
 
 bool ChunkSink::rewriteLast(char byte) {
+  settle();
   if (current_.used > 0) {
     current_.bytes[current_.used - 1] = byte;
     return true;
@@ -131,9 +136,12 @@ bool ChunkSink::moveInto(OutputSink& out, bool whole) {
     signals_.roomWake.notify_all();
   }
   Block last;
+  // Whole: the part no longer runs, and what it appended is counted here.
+  if (whole) settle();
   if (whole && current_.used > 0) {
     last = std::move(current_);
     current_ = Block{};
+    lendRoom();
   }
   bool ok = !rewrite || out.rewriteLast(byte);
   for (Block& block : taken_) {
@@ -161,10 +169,11 @@ void ChunkSink::holdBlock() {
   if (current_.bytes) return;
   if (signals_.spareBlocks.empty()) {
     current_.bytes = std::make_unique_for_overwrite<char[]>(kBlockSize);
-    return;
+  } else {
+    current_.bytes = std::move(signals_.spareBlocks.back());
+    signals_.spareBlocks.pop_back();
   }
-  current_.bytes = std::move(signals_.spareBlocks.back());
-  signals_.spareBlocks.pop_back();
+  lendRoom();
 }
 
 void ChunkSink::recycle() {
@@ -174,6 +183,7 @@ void ChunkSink::recycle() {
   fullBytes_ = 0;
   if (current_.bytes) signals_.keepSpare(current_.bytes);
   current_ = Block{};
+  lendRoom();
 }
 
 }  // namespace tarnovex

@@ -48,11 +48,16 @@ class ChunkSink : public OutputSink {
   // up (the write falls short); the part whose bytes are next waits for one
   // of its own blocks that the writing side gives back, and throws
   // std::bad_alloc when none is coming.
+  // The free part of the current block is lent to `append`, so that the
+  // records go straight into it; what was put there is counted when the sink
+  // is next asked (`settle`).
   size_t write(const char* bytes, size_t size) override;
   // Before the part has written anything, the byte to replace is the last one
   // of the parts before it: kept until those are written.
   bool rewriteLast(char byte) override;
-  int64_t size() const override { return written_; }
+  int64_t size() const override {
+    return written_ + static_cast<int64_t>(appended());
+  }
 
   // Writing side, under `signals.lock`. The part's bytes are next: from now on
   // a full sink waits instead of giving up. False when it has given up.
@@ -99,6 +104,32 @@ class ChunkSink : public OutputSink {
     std::unique_ptr<char[]> bytes;
     size_t used = 0;
   };
+  // Bytes appended into the lent room since the sink last counted (room is
+  // lent only in the current block, from its used bytes on).
+  size_t appended() const {
+    return room_ != nullptr ? static_cast<size_t>(room_ - (current_.bytes.get() + current_.used))
+                            : 0;
+  }
+  // Counts the bytes appended into the lent room (converting side, or the
+  // writing side once the part no longer runs).
+  void settle() {
+    const size_t n = appended();
+    current_.used += n;
+    written_ += static_cast<int64_t>(n);
+  }
+  void withdrawRoom() {
+    room_ = nullptr;
+    roomEnd_ = nullptr;
+  }
+  // Lends the free part of the current block, none without one.
+  void lendRoom() {
+    if (current_.bytes) {
+      room_ = current_.bytes.get() + current_.used;
+      roomEnd_ = current_.bytes.get() + kBlockSize;
+    } else {
+      withdrawRoom();
+    }
+  }
   // A full block goes to the writing side; false when the part gives up.
   bool pushCurrent();
   // A block to write into: a spare one, else a new one; false when the part

@@ -548,5 +548,79 @@ TEST(ChunkSink, KeepsAByteToReplaceBeforeItsStartAndGivesUpPastItsLimit) {
   EXPECT_EQ(all.bytes(), block + block + block + "z");
 }
 
+// Records appended straight into the room a sink lends land, count and give
+// up exactly as the same bytes written: across block ends, with bytes
+// replaced and moved out between them, past the limit of a part ahead and
+// once the part is next.
+TEST(ChunkSink, AppendedRecordsGoWhereWrittenOnesGo) {
+  enum class Step { Bytes, Replace, MoveFull, MakeNext };
+  struct Case {
+    const char* name;
+    bool held;  // the sink holds its first block before the first record
+    size_t limit;
+    std::vector<std::pair<Step, size_t>> steps;
+  };
+  const size_t block = ChunkSink::kBlockSize;
+  const Case cases[] = {
+      {"records within a block", true, SIZE_MAX, {{Step::Bytes, 8}, {Step::Bytes, 8}}},
+      {"a replaced byte first", false, SIZE_MAX, {{Step::Replace, 0}, {Step::Bytes, 8}}},
+      {"records over block ends", true, SIZE_MAX,
+       {{Step::Bytes, block - 4}, {Step::Bytes, 8}, {Step::Replace, 0}, {Step::Bytes, block},
+        {Step::Bytes, 8}}},
+      {"moved out meanwhile", false, SIZE_MAX,
+       {{Step::Bytes, block}, {Step::Bytes, 8}, {Step::MoveFull, 0}, {Step::Bytes, 2 * block}}},
+      {"past the limit ahead", true, block,
+       {{Step::Bytes, block - 8}, {Step::Bytes, 8}, {Step::Bytes, block}, {Step::Bytes, 8},
+        {Step::Bytes, 8}}},
+      {"next once full", true, 4 * block,
+       {{Step::Bytes, 2 * block}, {Step::MakeNext, 0}, {Step::Bytes, 8}, {Step::MoveFull, 0},
+        {Step::Bytes, block + 8}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChunkSignals signals(SIZE_MAX);
+    ChunkSink appended(signals, c.limit);
+    ChunkSink written(signals, c.limit);
+    MemorySink outAppended;
+    MemorySink outWritten;
+    outAppended.write("a", 1);
+    outWritten.write("a", 1);
+    if (c.held) {
+      std::lock_guard<std::mutex> hold(signals.lock);
+      appended.holdBlock();
+      written.holdBlock();
+    }
+    char next = 'b';
+    for (const auto& [step, count] : c.steps) {
+      switch (step) {
+        case Step::Bytes:
+          for (size_t done = 0; done < count; done += 8) {
+            char record[8];
+            for (char& byte : record) byte = next = static_cast<char>(next == 'z' ? 'b' : next + 1);
+            const size_t n = count - done < 8 ? count - done : 8;
+            EXPECT_EQ(appended.append(record, n), written.write(record, n));
+          }
+          break;
+        case Step::Replace:
+          EXPECT_EQ(appended.rewriteLast('R'), written.rewriteLast('R'));
+          break;
+        case Step::MoveFull:
+          EXPECT_EQ(appended.moveInto(outAppended, false), written.moveInto(outWritten, false));
+          break;
+        case Step::MakeNext: {
+          std::lock_guard<std::mutex> hold(signals.lock);
+          EXPECT_EQ(appended.makeNext(), written.makeNext());
+          break;
+        }
+      }
+      EXPECT_EQ(appended.size(), written.size());
+      EXPECT_EQ(appended.gaveUp(), written.gaveUp());
+    }
+    ASSERT_EQ(appended.moveInto(outAppended, true), written.moveInto(outWritten, true));
+    EXPECT_TRUE(outAppended.bytes() == outWritten.bytes());
+    EXPECT_EQ(outAppended.bytes().size(), static_cast<size_t>(appended.size()) + 1);
+  }
+}
+
 }  // namespace
 }  // namespace tarnovex::test
