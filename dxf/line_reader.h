@@ -64,12 +64,16 @@ class LineReader {
   // Reads usual groups of CR LF lines one after another, each off the page as
   // readGroupLines reads it: a code line of three places, then a value line
   // of at most 15 bytes, none of them below 33, both ending in CR LF, 24
-  // bytes or more ahead in the page read last. Each is handed to
-  // `take(code, value)`; the reading stops after `limit` groups, after a
-  // group `take` returns false for, or before a group of any other shape
-  // (which readGroupLines reads the general way). Returns the groups read,
-  // with `codeStart` and `valueStart` where the last one's lines begin.
-  template <typename Take>
+  // bytes or more ahead in the page read last. With `kLfEndsLine` a line may
+  // also end in a LF alone, as readGroupLines reads it with `lfEndsLine`.
+  // Each is handed to `take(code, value)`; the reading stops after `limit`
+  // groups, after a group `take` returns false for, or before a group of any
+  // other shape (which readGroupLines reads the general way). Returns the
+  // groups read, with `codeStart` and `valueStart` where the last one's lines
+  // begin. With `kPassUnread` the groups of the handle (5), the owner (330)
+  // and the subclass markers (100) are counted among the groups read but
+  // not handed to `take`.
+  template <bool kLfEndsLine = false, bool kPassUnread = false, typename Take>
   [[gnu::always_inline]] inline int64_t readUsualGroups(GroupText& value, int64_t limit,
                                                         int64_t& codeStart, int64_t& valueStart,
                                                         Take&& take);
@@ -143,15 +147,24 @@ class LineReader {
   [[noreturn]] void failRead(int64_t lineStart, bool readError, bool lfEndsLine = false);
 
   // Code lines of the usual shape that readUsualGroups read (their five
-  // bytes), with their codes, by their last two characters: the few codes of
-  // a run of vertices are then taken in one comparison. An empty slot holds
-  // more than five bytes could.
+  // bytes), with their codes, by a hash of their three places: the few codes
+  // of a run of vertices or of entities are then taken in one comparison
+  // each. (The hash's factor gives the codes that drawings use most, the
+  // first forty or so, slots of their own.) An empty slot holds more than
+  // five bytes could.
   struct CodeLine {
     uint64_t bytes = ~uint64_t{0};
     int32_t code = 0;
+    bool unread = false;  // the handle's, owner's or a subclass marker's
   };
-  static constexpr size_t kCodeLineSlots = 16;
+  static constexpr size_t kCodeLineSlots = 64;
+  static size_t codeLineSlot(uint64_t word) {
+    return static_cast<size_t>((word & 0xFFFFFF) * 0x8967BF0729BCB739ull >> 58);
+  }
   std::array<CodeLine, kCodeLineSlots> codeLines_{};
+  // The same for code lines ending in a LF alone (their four bytes), which
+  // only a reading with LF line ends takes.
+  std::array<CodeLine, kCodeLineSlots> lfCodeLines_{};
 
   ByteSource* source_ = nullptr;
   std::array<Page, kPageCount> pages_;
@@ -274,7 +287,7 @@ inline int16_t LineReader::readGroupLines(GroupText& value, bool lfEndsLine, int
   return code;
 }
 
-template <typename Take>
+template <bool kLfEndsLine, bool kPassUnread, typename Take>
 inline int64_t LineReader::readUsualGroups(GroupText& value, int64_t limit, int64_t& codeStart,
                                            int64_t& valueStart, Take&& take) {
   if constexpr (std::endian::native != std::endian::little) {
@@ -289,18 +302,32 @@ inline int64_t LineReader::readUsualGroups(GroupText& value, int64_t limit, int6
     const char* const last = page + (current_->groupEnd - 24);
     const char* p = page + inPage;
     const char* groupStart = p;
+    const char* valueOfGroup = p;
+    bool bareLf = false;  // a LF alone ended a line of a group read
     int64_t count = 0;
     while (count < limit && p <= last) {
       uint64_t w;
       std::memcpy(&w, p, 8);
-      // The code line's five bytes, looked up among those read before.
-      const uint64_t line = w & 0xFFFFFFFFFFull;
-      CodeLine& known = codeLines_[(w >> 8 ^ w >> 16) & (kCodeLineSlots - 1)];
+      // The code line's bytes (five, or four ending in a LF alone), looked
+      // up among those read before.
+      size_t codeLength = 5;
+      uint64_t line = w & 0xFFFFFFFFFFull;
+      std::array<CodeLine, kCodeLineSlots>* lines = &codeLines_;
+      if constexpr (kLfEndsLine) {
+        if ((w >> 24 & 0xFF) == 0x0A) {
+          codeLength = 4;
+          line = w & 0xFFFFFFFFull;
+          lines = &lfCodeLines_;
+        }
+      }
+      CodeLine& known = (*lines)[codeLineSlot(w)];
       int32_t code;
+      bool unread;
       if (known.bytes == line) {
         code = known.code;
+        unread = known.unread;
       } else {
-        if ((w >> 24 & 0xFFFF) != 0x0A0D) break;
+        if (codeLength == 5 && (w >> 24 & 0xFFFF) != 0x0A0D) break;
         const unsigned b0 = static_cast<unsigned>(w & 0xFF);
         const unsigned b1 = static_cast<unsigned>(w >> 8 & 0xFF);
         const unsigned d0 = b0 - unsigned{'0'};
@@ -316,10 +343,12 @@ inline int64_t LineReader::readUsualGroups(GroupText& value, int64_t limit, int6
         } else {
           break;
         }
+        unread = code == 5 || code == 330 || code == 100;
         known.bytes = line;
         known.code = code;
+        known.unread = unread;
       }
-      const char* v = p + 5;
+      const char* v = p + codeLength;
       uint64_t word;
       std::memcpy(&word, v, 8);
       uint64_t low = lowBytes(word);
@@ -331,7 +360,22 @@ inline int64_t LineReader::readUsualGroups(GroupText& value, int64_t limit, int6
         stored = 8;
       }
       const size_t length = stored + static_cast<size_t>(std::countr_zero(low) >> 3);
-      if (v[length] != '\r' || v[length + 1] != '\n') break;
+      size_t ending = 2;
+      if constexpr (kLfEndsLine) {
+        // A LF alone first: the line end of current writers.
+        if (v[length] == '\n') ending = 1;
+        else if (v[length] != '\r' || v[length + 1] != '\n') break;
+      } else {
+        if (v[length] != '\r' || v[length + 1] != '\n') break;
+      }
+      if constexpr (kLfEndsLine) bareLf = bareLf || codeLength == 4 || ending == 1;
+      groupStart = p;
+      valueOfGroup = v;
+      p = v + length + ending;
+      ++count;
+      if constexpr (kPassUnread) {
+        if (unread) continue;
+      }
       // The text's 16 bytes, those from its length on zero, go out in one
       // store, which the readers of the text then take their words from
       // (a zero stored apart would hold them up).
@@ -339,15 +383,13 @@ inline int64_t LineReader::readUsualGroups(GroupText& value, int64_t limit, int6
       for (size_t i = 0; i < 16; ++i) bytes[i] = static_cast<char>(v[i] & kTextMasks.keep[length][i]);
       std::memcpy(value.bytes, bytes, 16);
       value.length = static_cast<uint8_t>(length);
-      groupStart = p;
-      p = v + length + 2;
-      ++count;
       if (!take(static_cast<int16_t>(code), value)) break;
     }
     if (count != 0) {
       anyLineEnded_ = true;
+      if (bareLf) sawBareLf_ = true;
       codeStart = offset + (groupStart - page);
-      valueStart = codeStart + 5;
+      valueStart = offset + (valueOfGroup - page);
       position_ = offset + (p - page);
     }
     return count;

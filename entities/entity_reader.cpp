@@ -101,11 +101,14 @@ namespace {
 // the switch over its code does; false when a group 8 named an unknown layer.
 // The x values of groups 10 to 13, as read, go into `xRead` and `xsRead`.
 // `modern` is the run's -M: the groups only -M reads are taken too, in the
-// same switch.
+// same switch. With `offPage` the group came off the page in a run of
+// groups (readGroupsWhile), where the input does not stand after it: the
+// handle's group then passes over nothing, the owner and subclass markers
+// after it being read as groups that set nothing.
 [[gnu::always_inline]] inline bool takeEntityGroup(ConversionContext& ctx, int16_t code,
                                                    const GroupText& value, EntityType type,
                                                    double xRead[4], unsigned& xsRead,
-                                                   bool modern) {
+                                                   bool modern, bool offPage = false) {
   EntityState& e = ctx.entity;
   bool known = true;
   switch (code) {
@@ -224,7 +227,7 @@ namespace {
     case 5:
       // Current writers follow an entity's handle with its owner and a
       // subclass marker, which nobody reads either: passed over unseen.
-      if (modern) passOverUnreadGroups(ctx);
+      if (modern && !offPage) passOverUnreadGroups(ctx);
       break;
     default:
       break;
@@ -243,10 +246,14 @@ void resolveEntityStyle(ConversionContext& ctx) {
 
 // Reads groups into `value` and hands each to `take(code, value)` until it
 // returns false. With `plain` (no -T counter, no work budget, no memo of the
-// groups of block instances, CR LF lines) the usual groups are read straight
-// off the page up to the one at which the reader looks for Ctrl-C; that one
-// and any group of another shape are read the general way.
-template <typename Take>
+// groups of block instances) the usual groups are read straight off the page
+// up to the one at which the reader looks for Ctrl-C; that one and any group
+// of another shape are read the general way. Without kModern the lines end
+// in CR LF; with it (-M) also in a LF alone, the handle, owner and subclass
+// marker groups of a run are counted but not handed to `take`, and the
+// comments that the general way passes over (group 999) come off the page
+// too: `take` is handed them.
+template <bool kModern = false, typename Take>
 [[gnu::always_inline]] inline void readGroupsWhile(ConversionContext& ctx, GroupText& value,
                                                    bool plain, Take&& take) {
   for (bool more = true; more;) {
@@ -258,7 +265,7 @@ template <typename Take>
       ctx.lastMemoEntry = nullptr;
       ctx.lastSharedEntry = nullptr;
       const int64_t limit = 4095 - (ctx.groupsRead & 4095);
-      const int64_t n = ctx.input.readUsualGroups(value, limit, codeStart, valueStart,
+      const int64_t n = ctx.input.readUsualGroups<kModern, kModern>(value, limit, codeStart, valueStart,
                                                   [&](int16_t code, const GroupText& text)
                                                       __attribute__((always_inline)) {
                                                     more = take(code, text);
@@ -275,11 +282,14 @@ template <typename Take>
   }
 }
 
-// True when the groups may be read plainly (readGroupsWhile).
-bool plainReading(const ConversionContext& ctx) {
-  return !ctx.run.modern && !ctx.run.traceFlag && ctx.run.groupBudget <= 0 &&
-         ctx.nesting.depth == 0;
+// True when the groups may be read plainly (readGroupsWhile), with -M or
+// without it.
+bool plainGroups(const ConversionContext& ctx) {
+  return !ctx.run.traceFlag && ctx.run.groupBudget <= 0 && ctx.nesting.depth == 0;
 }
+
+// The same for a reading without -M.
+bool plainReading(const ConversionContext& ctx) { return !ctx.run.modern && plainGroups(ctx); }
 
 // The fields of the entity state a kept reading holds, each handed to `copy`
 // as (the state's field, the record's field) when the ReplayField bits `set`
@@ -376,10 +386,27 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker, EntityRecord* re
                         !ctx.run.traceFlag && ctx.run.groupBudget <= 0;
   uint32_t set = 0;
   bool layerOfInsert = false;
-  // The handle, owner and entity subclass that current writers put first
-  // are passed over as those after a group 5 are.
-  if (modern && taker == nullptr && ctx.run.passOverMarkers) passOverUnreadGroups(ctx);
-  for (;;) {
+  // With -M, outside block instances, without a taker, -T or a work budget:
+  // the usual groups come straight off the page, the handle, the owner and
+  // the subclass markers among them passed over wherever they stand. Those
+  // of another shape are read like any other group that sets nothing, which
+  // leaves what passing over them leaves.
+  const bool offPage = modern && !kRecord && taker == nullptr && plainGroups(ctx);
+  if (offPage) {
+    readGroupsWhile<true>(ctx, value, true, [&](int16_t code, const GroupText& text)
+                                                __attribute__((always_inline)) {
+      // (A comment, group 999, sets nothing either.)
+      e.groupCode = code;
+      if (code == 0) return false;
+      if (!takeEntityGroup(ctx, code, text, type, xRead, xsRead, true, true)) result = -1;
+      return true;
+    });
+  } else if (modern && taker == nullptr && ctx.run.passOverMarkers) {
+    // The handle, owner and entity subclass that current writers put first
+    // are passed over as those after a group 5 are.
+    passOverUnreadGroups(ctx);
+  }
+  while (!offPage) {
     int16_t code;
     GroupMemo::Entry* memo = nullptr;
     if (fromMemo && ((ctx.groupsRead + 1) & 4095) != 0 &&
