@@ -1,6 +1,7 @@
 #include "entities/polyline_straight_segments.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/conversion_context.h"
 #include "entities/face_writer.h"
@@ -12,8 +13,13 @@ namespace tarnovex {
 
 namespace {
 
-// The sharpest corner, in whole degrees, that a mitre is still made for.
-constexpr int16_t kMitreLimit = 29;
+// How far a cosine must lie from a limit's cosine for its angle to lie on
+// that side of the limit's angle whatever the arc cosine's rounding: the arc
+// cosine's slope is at least 1, so the angles then differ by more than a
+// billionth of a radian (5.7e-8 degrees), some hundred thousand times what
+// the arc cosine (within an ulp) and the product with 57.29577951 may move
+// an angle of at most 180 degrees.
+constexpr double kCosineBand = 1e-9;
 
 // The side line of a straight slot: corners 2s and 2s+1 (start, end). False
 // when both corners are one point (a segment without length): such a line
@@ -36,11 +42,9 @@ void mitreJoin(SegmentSlot& previous, SegmentSlot& current) {
     float xsA[2], ysA[2], xsB[2], ysB[2];
     if (!sideLine(previous, s, xsA, ysA) || !sideLine(current, s, xsB, ysB)) return;
     if (intersectLines(xsA, ysA, xsB, ysB, jx[s], jy[s]) == -1) return;
-    const int16_t a = truncateToInt16(angleAtVertex(previous.cornerX[2 * s],
-                                                    previous.cornerY[2 * s], jx[s], jy[s],
-                                                    current.cornerX[2 * s + 1],
-                                                    current.cornerY[2 * s + 1]));
-    if (a < kMitreLimit) return;
+    const double q = cosineAtVertex(previous.cornerX[2 * s], previous.cornerY[2 * s], jx[s],
+                                    jy[s], current.cornerX[2 * s + 1], current.cornerY[2 * s + 1]);
+    if (angleBelow(kMitreLimit, q)) return;
   }
   for (int s = 0; s < 2; ++s) {
     previous.cornerX[2 * s + 1] = jx[s];
@@ -53,9 +57,9 @@ void mitreJoin(SegmentSlot& previous, SegmentSlot& current) {
 }  // namespace
 
 void joinOnRadius(SegmentSlot& straight, int end, const SegmentSlot& arc, float vx, float vy) {
-  const int16_t a = truncateToInt16(angleAtVertex(arc.centerX, arc.centerY, vx, vy,
-                                                  straight.x[1 - end], straight.y[1 - end]));
-  if (nearlyRadial(a)) return;
+  const double q =
+      cosineAtVertex(arc.centerX, arc.centerY, vx, vy, straight.x[1 - end], straight.y[1 - end]);
+  if (angleBelow(kRadialBelow, q) || !angleBelow(kRadialAbove, q)) return;
   cutAlongRadius(straight, end, arc.centerX, arc.centerY, vx, vy);
 }
 
@@ -126,15 +130,27 @@ double pointDistance(double ax, double ay, double bx, double by) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-double angleAtVertex(double ax, double ay, double bx, double by, double cx, double cy) {
+double cosineAtVertex(double ax, double ay, double bx, double by, double cx, double cy) {
   const double d1 = pointDistance(ax, ay, bx, by);
   const double d2 = pointDistance(bx, by, cx, cy);
   const double d3 = pointDistance(cx, cy, ax, ay);
   // Only zero-length segments bring a point onto the vertex; such a corner has
-  // no angle, and 0 keeps every join away from it.
-  if (d1 == 0.0 || d2 == 0.0) return 0.0;
-  const double q = (d1 * d1 + d2 * d2 - d3 * d3) / ((d1 * 2.0) * d2);
-  return safeAcos(q) * 57.29577951;
+  // no angle, and 0 (the angle of no cosine) keeps every join away from it.
+  if (d1 == 0.0 || d2 == 0.0) return std::numeric_limits<double>::quiet_NaN();
+  return (d1 * d1 + d2 * d2 - d3 * d3) / ((d1 * 2.0) * d2);
+}
+
+double angleAtVertex(double ax, double ay, double bx, double by, double cx, double cy) {
+  return safeAcos(cosineAtVertex(ax, ay, bx, by, cx, cy)) * 57.29577951;
+}
+
+bool angleBelow(const AngleLimit& limit, double q) {
+  // Outside -1..1 (or NaN) the angle is 0.
+  if (!(q >= -1.0 && q <= 1.0)) return 0 < limit.degrees;
+  // The angle falls as its cosine rises.
+  if (q > limit.cosine + kCosineBand) return true;
+  if (q < limit.cosine - kCosineBand) return false;
+  return truncateToInt16(std::acos(q) * 57.29577951) < limit.degrees;
 }
 
 void emitStraightSegment(ConversionContext& ctx) {

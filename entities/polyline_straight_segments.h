@@ -25,6 +25,32 @@ double pointDistance(double ax, double ay, double bx, double by);
 // puts the cosine outside -1..1.
 double angleAtVertex(double ax, double ay, double bx, double by, double cx, double cy);
 
+// The cosine of that angle by the law of cosines, whose arc cosine
+// angleAtVertex takes; NaN when A or C coincides with B.
+double cosineAtVertex(double ax, double ay, double bx, double by, double cx, double cy);
+
+// A whole number of degrees (1..179) that joins compare angles with, and the
+// cosine of that angle as angleAtVertex measures degrees (radians times
+// 57.29577951).
+struct AngleLimit {
+  int16_t degrees;
+  double cosine;
+};
+
+// The sharpest corner, in whole degrees, that a mitre is still made for.
+inline constexpr AngleLimit kMitreLimit = {29, 0.874619707126195};
+// A straight segment that meets an arc's radius at fewer whole degrees than
+// the first, or more than the second less one, runs almost along it
+// (nearlyRadial, for the angles 0..179 angleAtVertex gives).
+inline constexpr AngleLimit kRadialBelow = {14, 0.9702957262728165};
+inline constexpr AngleLimit kRadialAbove = {167, -0.9743700648205078};
+
+// Whether the angle of the cosine `q` (cosineAtVertex), in degrees as
+// angleAtVertex gives it and truncated to whole degrees (truncateToInt16),
+// lies below the limit: the same answer, without the arc cosine where `q`
+// lies clearly to one side of the limit's cosine.
+bool angleBelow(const AngleLimit& limit, double q);
+
 // True for an angle (whole degrees, between a straight segment and an arc's
 // radius at their shared vertex) at which the segment runs almost along the
 // radius: no cut along the radius is made then.

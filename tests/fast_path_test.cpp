@@ -430,5 +430,93 @@ TEST(FastPaths, SideStepFoundOnceAsForEachEnd) {
   }
 }
 
+// An angle at a vertex judged against a whole number of degrees gives what
+// the arc cosine of its cosine, truncated, gives, for cosines at and next to
+// each limit's, outside -1..1, NaN, and the cosines of awkward points.
+TEST(FastPaths, AngleBelowALimitAsTheArcCosineTruncated) {
+  constexpr double kDegrees = 57.29577951;
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  const auto general = [&](int16_t degrees, double q) {
+    const double angle = (q >= -1.0 && q <= 1.0) ? std::acos(q) : 0.0;
+    return truncateToInt16(angle * kDegrees) < degrees;
+  };
+  for (const AngleLimit& used : {kMitreLimit, kRadialBelow, kRadialAbove}) {
+    EXPECT_NEAR(used.cosine, std::cos(used.degrees / kDegrees), 1e-15);
+  }
+  std::mt19937_64 random(37);
+  std::uniform_real_distribution<double> anywhere(-1.0, 1.0);
+  for (int16_t degrees = 1; degrees <= 179; ++degrees) {
+    const AngleLimit limit = {degrees, std::cos(degrees / kDegrees)};
+    std::vector<double> cosines = {nan,  -nan, inf,      -inf,       1.0,     -1.0,   0.0,
+                                   -0.0, 1e-300, denormal, -denormal, 1e300, -1e300,
+                                   std::nextafter(1.0, 2.0), std::nextafter(-1.0, -2.0)};
+    for (const double step : {0.0, 1e-9, 2e-9, 1e-12}) {
+      for (const double side : {-1.0, 1.0}) {
+        double q = limit.cosine + side * step;
+        for (int k = 0; k < 4; ++k) {
+          cosines.push_back(q);
+          q = std::nextafter(q, side * inf);
+        }
+        q = limit.cosine + side * step;
+        for (int k = 0; k < 4; ++k) {
+          q = std::nextafter(q, -side * inf);
+          cosines.push_back(q);
+        }
+      }
+    }
+    // The cosines at which the truncated angle turns to the limit, found by
+    // halving between the two sides.
+    double above = std::nextafter(-1.0, 0.0);
+    double below = 1.0;
+    if (general(degrees, above) == general(degrees, below)) above = -1.0;
+    for (int k = 0; k < 80; ++k) {
+      const double middle = above + (below - above) / 2.0;
+      (general(degrees, middle) ? below : above) = middle;
+    }
+    for (const double q : {above, below}) {
+      double v = q;
+      for (int k = 0; k < 3; ++k) v = std::nextafter(v, -inf);
+      for (int k = 0; k < 7; ++k) {
+        cosines.push_back(v);
+        v = std::nextafter(v, inf);
+      }
+    }
+    for (int n = 0; n < 200; ++n) cosines.push_back(anywhere(random));
+    for (const double q : cosines) {
+      ASSERT_EQ(angleBelow(limit, q), general(degrees, q)) << degrees << " " << q;
+    }
+  }
+  // Points as polylines give them, degenerate, far and not numbers.
+  std::vector<double> values = {0.0, -0.0, denormal, 1e-30, 0.5, -1.0, 3.0, 1e20, -1e30, inf, nan};
+  std::uniform_real_distribution<float> spread(-100.0f, 100.0f);
+  for (int n = 0; n < 6; ++n) values.push_back(spread(random));
+  const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  for (const double ax : values) {
+    for (const double ay : values) {
+      for (const double cx : values) {
+        for (const double cy : {0.0, 1.0, -7.5, nan}) {
+          const double q = cosineAtVertex(ax, ay, 1.0, 0.5, cx, cy);
+          // The angle as the arc cosine of that cosine, 0 without one.
+          const double d1 = pointDistance(ax, ay, 1.0, 0.5);
+          const double d2 = pointDistance(1.0, 0.5, cx, cy);
+          const double d3 = pointDistance(cx, cy, ax, ay);
+          double expected = 0.0;
+          if (d1 != 0.0 && d2 != 0.0) {
+            const double c = (d1 * d1 + d2 * d2 - d3 * d3) / ((d1 * 2.0) * d2);
+            expected = ((c >= -1.0 && c <= 1.0) ? std::acos(c) : 0.0) * kDegrees;
+          }
+          ASSERT_EQ(bits(angleAtVertex(ax, ay, 1.0, 0.5, cx, cy)), bits(expected));
+          for (const AngleLimit& used : {kMitreLimit, kRadialBelow, kRadialAbove}) {
+            ASSERT_EQ(angleBelow(used, q), truncateToInt16(expected) < used.degrees)
+                << ax << " " << ay << " " << cx << " " << cy;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnovex
