@@ -66,7 +66,14 @@ enum class PartStatus { Reading, Started, AtLimit, Ended, Failed };
 // its entity and the unit factor, which the parts of one stretch share, and
 // the arc steps by their angles and count: either is the same whichever
 // part's context made it. The tables take their memory at their first use.
+// Beside few threads they hold twice as much, in the memory that many
+// threads' tables and parts take.
+constexpr int kMostThreadsWithLargeTables = 7;
 struct ThreadTables {
+  ThreadTables() = default;
+  explicit ThreadTables(bool large)
+      : replays(EntityReplays::kThreadBits + (large ? 1 : 0)),
+        arcAngles(ArcAngleCache::kThreadKeptBits + (large ? 1 : 0)) {}
   EntityReplays replays{EntityReplays::kThreadBits};
   ArcAngleCache arcAngles{ArcAngleCache::kThreadKeptBits};
 };
@@ -559,7 +566,11 @@ bool PartedConversion::start(int threads) {
     copyCarriedState(*template_, main_);
     templateKey_ = cut(0);
     if (threads > 0) workers_ = std::make_unique<PartThread[]>(static_cast<size_t>(threads));
-    tables_ = std::make_unique<ThreadTables[]>(threads > 0 ? static_cast<size_t>(threads) + 1 : 1);
+    const size_t tableCount = threads > 0 ? static_cast<size_t>(threads) + 1 : 1;
+    tables_ = std::make_unique<ThreadTables[]>(tableCount);
+    if (threads <= kMostThreadsWithLargeTables) {
+      for (size_t i = 0; i < tableCount; ++i) tables_[i] = ThreadTables(true);
+    }
     std::lock_guard<std::mutex> hold(signals_.lock);
     head_ = &newPart(0);
   } catch (const std::bad_alloc&) {
