@@ -437,13 +437,22 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker, EntityRecord* re
     heightFromZ(e, type);
     // The extrusion comes after the points: the x values the mirror turns
     // are taken relative to the origin again, from the other side.
-    const unsigned turned = xsRead & mirroredXGroups(e, type);
-    if (turned != 0 && ctx.scale.originX != 0.0) {
-      for (int i = 0; i < 4; ++i) {
-        if ((turned >> i & 1u) != 0) e.pointX[i] = drawingX(ctx, xRead[i], true);
+    // Only a vertex of a mirrored polyline, or an entity whose extrusion
+    // points below the plane, can be mirrored (an extrusion of z 0 or more
+    // never is): any other only clears a polyline header's mark.
+    const bool mayMirror =
+        type == EntityType::Vertex ? e.polylineMirrored : !(e.extrusionZ >= 0.0);
+    if (mayMirror) {
+      const unsigned turned = xsRead & mirroredXGroups(e, type);
+      if (turned != 0 && ctx.scale.originX != 0.0) {
+        for (int i = 0; i < 4; ++i) {
+          if ((turned >> i & 1u) != 0) e.pointX[i] = drawingX(ctx, xRead[i], true);
+        }
       }
+      mirrorExtrudedEntity(ctx, type);
+    } else if (type == EntityType::Polyline || type == EntityType::LwPolyline) {
+      e.polylineMirrored = false;
     }
-    mirrorExtrudedEntity(ctx, type);
     // The model is the model space: paper-space entities are read and dropped.
     if (e.paperSpace) result = -1;
   }

@@ -12,9 +12,12 @@
 #include "app/carried_state.h"
 #include "app/conversion_context.h"
 #include "dxf/group_reader.h"
+#include "dxf/group_values.h"
 #include "dxf/layer_table.h"
 #include "dxf/line_reader.h"
 #include "entities/entity_reader.h"
+#include "entities/plane_mirror.h"
+#include "orv/drawing_origin.h"
 #include "tests/text_context.h"
 
 namespace tarnovex {
@@ -361,6 +364,64 @@ TEST(GroupRuns, ModernEntitiesReadAsTheGeneralWayReadsThem) {
     EXPECT_GT(count, interrupted ? 100u : 300u);
     EXPECT_EQ(general.ctx->entity.groupValue == "ENDSEC", !cut && !interrupted);
   }
+}
+
+
+// An entity of -M is mirrored only when its extrusion points below the plane
+// or it is a vertex of a mirrored polyline: what reading it leaves is what
+// the mirror's steps, taken on every entity, leave, for extrusions of every
+// sign, zeros, NaN, infinities and denormals.
+TEST(GroupRuns, EntitiesMirroredAsWhenEveryOneIsTried) {
+  const char* const kinds[] = {"LINE", "POINT", "CIRCLE", "ARC", "TRACE", "SOLID",
+                               "INSERT", "POLYLINE", "LWPOLYLINE", "VERTEX", "TEXT"};
+  const char* const zs[] = {"1", "0", "-0", "0.0", "-0.0", "-1", "nan", "-nan", "1e400",
+                            "-1e400", "4.9e-324", "-4.9e-324", "-0.5"};
+  const char* const sides[] = {"0", "-0", "1e-10", "0.5"};
+  int mirrored = 0;
+  for (const char* kind : kinds) {
+    for (const char* z : zs) {
+      for (const char* side : sides) {
+        for (const bool polylineMirrored : {false, true}) {
+          const std::string groups = "10\n3.5\n20\n4.5\n11\n-2.0\n21\n1.0\n39\n2.0\n40\n2.0\n"
+                                     "41\n1.5\n43\n3.0\n44\n5.0\n50\n10.0\n51\n80.0\n42\n0.25\n";
+          const std::string extrusion = "210\n" + std::string(side) + "\n220\n" + side + "\n230\n" + z + "\n";
+          std::string commented = extrusion;
+          for (size_t at = 0; (at = commented.find("2", at)) != std::string::npos; at += 3) {
+            if (at == 0 || commented[at - 1] == '\n') commented.replace(at, 3, "999");
+          }
+          const auto text = [&](const std::string& planeGroups) {
+            return "  0\n" + std::string(kind) + "\n" + groups + planeGroups + "  0\nENDSEC\n" +
+                   std::string(64, 'x') + "\n";
+          };
+          SCOPED_TRACE(testing::Message() << kind << " z " << z << " x, y " << side
+                                          << (polylineMirrored ? ", mirrored polyline" : ""));
+          ModernContext read(text(extrusion), false);
+          ModernContext tried(text(commented), false);
+          read.ctx->entity.polylineMirrored = polylineMirrored;
+          readEntityGroups(*read.ctx);
+          readEntityGroups(*tried.ctx);
+          // The mirror's steps on the entity read without its plane (and,
+          // for a vertex, without its polyline's mark).
+          ConversionContext& ctx = *tried.ctx;
+          EntityState& e = ctx.entity;
+          e.polylineMirrored = polylineMirrored;
+          e.extrusionX = e.extrusionY = decimalValue(std::string_view(side));
+          e.extrusionZ = decimalValue(std::string_view(z));
+          const EntityType type = entityType(kind);
+          const unsigned turned = 3u & mirroredXGroups(e, type);
+          const double xRead[2] = {3.5, -2.0};
+          for (int i = 0; i < 2; ++i) {
+            if ((turned >> i & 1u) != 0) e.pointX[i] = drawingX(ctx, xRead[i], true);
+          }
+          mirrorExtrudedEntity(ctx, type);
+          // (Without its plane the entity's height came from its z.)
+          mirrored += read.ctx->entity.pointX[0] != 3.5f * 2.0f - 200.0f ? 1 : 0;
+          ASSERT_EQ(read.left(), tried.left());
+        }
+      }
+    }
+  }
+  EXPECT_GT(mirrored, 20);
 }
 
 }  // namespace
