@@ -9,7 +9,7 @@ ConversionContext::ConversionContext(ByteSource& src, OutputSink& sink, Console&
 
 ConversionContext::ConversionContext(ByteSource& src, OutputSink& sink, Console& con, Compact)
     : arcAngles(ArcAngleCache::kCompactKeptBits),
-      groupMemo(10),
+      groupMemo(8),
       replays(EntityReplays::kCompactBits),
       output(&sink),
       console(&con),

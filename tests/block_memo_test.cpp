@@ -111,7 +111,7 @@ TEST(BlockMemo, StopsAtTheInputsEndAndWhenTheMemoIsFull) {
     EXPECT_NE(kept.ctx->groupMemo.find(static_cast<int64_t>(text.find(" 10"))), nullptr);
     EXPECT_EQ(kept.ctx->groupMemo.find(static_cast<int64_t>(text.find(" 20"))), nullptr);
   }
-  // A block of more groups than the memo of a part's context holds (1,024):
+  // A block of more groups than the memo of a part's context holds (256):
   // the first ones are kept, no later one takes their place.
   {
     std::vector<std::string> lines = {"0", "BLOCK", "2", "MANY"};
@@ -131,7 +131,7 @@ TEST(BlockMemo, StopsAtTheInputsEndAndWhenTheMemoIsFull) {
     for (int group = 0; group < 1100; ++group) {
       const int64_t position = instance.ctx->input.position();
       readGroup(*instance.ctx, value);
-      EXPECT_EQ(kept.ctx->groupMemo.find(position) != nullptr, group < 1024) << "group " << group;
+      EXPECT_EQ(kept.ctx->groupMemo.find(position) != nullptr, group < 256) << "group " << group;
     }
   }
 }
