@@ -378,10 +378,15 @@ inline int64_t LineReader::readUsualGroups(GroupText& value, int64_t limit, int6
       }
       // The text's 16 bytes, those from its length on zero, go out in one
       // store, which the readers of the text then take their words from
-      // (a zero stored apart would hold them up).
-      char bytes[16];
-      for (size_t i = 0; i < 16; ++i) bytes[i] = static_cast<char>(v[i] & kTextMasks.keep[length][i]);
-      std::memcpy(value.bytes, bytes, 16);
+      // (a zero stored apart would hold them up). The bytes are masked as
+      // one vector of 16: the compiler need not join 16 byte operations.
+      using Bytes16 = unsigned char __attribute__((vector_size(16)));
+      Bytes16 bytes;
+      Bytes16 keep;
+      std::memcpy(&bytes, v, 16);
+      std::memcpy(&keep, kTextMasks.keep[length], 16);
+      bytes &= keep;
+      std::memcpy(value.bytes, &bytes, 16);
       value.length = static_cast<uint8_t>(length);
       if (!take(static_cast<int16_t>(code), value)) break;
     }

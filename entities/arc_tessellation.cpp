@@ -15,6 +15,18 @@ namespace {
 constexpr double kDegreesToRadians = 0.0174532;
 constexpr double kFullTurn = 6.2831853;
 
+// The point cx + radius * cosine, cy + radius * sine, each coordinate rounded
+// to float. The two sums go side by side through one conversion of the pair
+// to floats: each coordinate is the scalar sum's float, and the rounding is
+// written where no optimiser joins two roundings into none.
+inline RowPoint arcPoint(const PointPlacer::Pair& centre, const PointPlacer::Pair& radii,
+                         double cosine, double sine) {
+  const PointPlacer::Pair turn = {cosine, sine};
+  const PointPlacer::FloatPair f = __builtin_convertvector(centre + radii * turn,
+                                                           PointPlacer::FloatPair);
+  return RowPoint{f[0], f[1]};
+}
+
 // While measuring, an arc (not on a tilted plane) whose every point lies
 // strictly inside the extents measured so far leaves them as they are: its
 // points need not be computed. Each point is the float of cx + radius * c, c
@@ -87,9 +99,10 @@ int16_t tessellateArcDegrees(ConversionContext& ctx, double cx, double cy, doubl
   }
 
   // The points on the arc, each the end of one edge and the start of the next.
+  const PointPlacer::Pair centre = {cx, cy};
+  const PointPlacer::Pair radii = {radius, radius};
   const auto pointAt = [&](int i) {
-    return RowPoint{static_cast<float>(cx + radius * cache.cosines[i]),
-                    static_cast<float>(cy + radius * cache.sines[i])};
+    return arcPoint(centre, radii, cache.cosines[i], cache.sines[i]);
   };
   const int points = n < 1 ? 1 : (n <= 36 ? n : 36) + 1;
   // The zero-length edge (0,0)-(0,0) closes the open chain with the end mark.
@@ -133,17 +146,13 @@ int16_t tessellateArcRadians(ConversionContext& ctx, double cx, double cy, doubl
   // The start, the steps between the two ends and the end: n + 1 points, or
   // the two ends alone when there are no steps.
   const int last = n < 1 ? 1 : n;
+  const PointPlacer::Pair centre = {cx, cy};
+  const PointPlacer::Pair radii = {radius, radius};
   const auto pointAt = [&](int i) {
     float cosine;
     float sine;
-    if (i == 0) {
-      return RowPoint{static_cast<float>(cx + radius * cosStart),
-                      static_cast<float>(cy + radius * sinStart)};
-    }
-    if (i == last) {
-      return RowPoint{static_cast<float>(cx + radius * cosEnd),
-                      static_cast<float>(cy + radius * sinEnd)};
-    }
+    if (i == 0) return arcPoint(centre, radii, cosStart, sinStart);
+    if (i == last) return arcPoint(centre, radii, cosEnd, sinEnd);
     if (kept != nullptr) {
       cosine = kept->cosines[i];
       sine = kept->sines[i];
@@ -152,7 +161,7 @@ int16_t tessellateArcRadians(ConversionContext& ctx, double cx, double cy, doubl
       cosine = static_cast<float>(std::cos(angle));
       sine = static_cast<float>(std::sin(angle));
     }
-    return RowPoint{static_cast<float>(cx + radius * cosine), static_cast<float>(cy + radius * sine)};
+    return arcPoint(centre, radii, cosine, sine);
   };
   return emitRow(ctx, last + 1, pointAt, color, lineType, elevation, thickness, 0);
 }
