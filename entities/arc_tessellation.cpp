@@ -15,18 +15,6 @@ namespace {
 constexpr double kDegreesToRadians = 0.0174532;
 constexpr double kFullTurn = 6.2831853;
 
-// The point cx + radius * cosine, cy + radius * sine, each coordinate rounded
-// to float. The two sums go side by side through one conversion of the pair
-// to floats: each coordinate is the scalar sum's float, and the rounding is
-// written where no optimiser joins two roundings into none.
-inline RowPoint arcPoint(const PointPlacer::Pair& centre, const PointPlacer::Pair& radii,
-                         double cosine, double sine) {
-  const PointPlacer::Pair turn = {cosine, sine};
-  const PointPlacer::FloatPair f = __builtin_convertvector(centre + radii * turn,
-                                                           PointPlacer::FloatPair);
-  return RowPoint{f[0], f[1]};
-}
-
 // While measuring, an arc (not on a tilted plane) whose every point lies
 // strictly inside the extents measured so far leaves them as they are: its
 // points need not be computed. Each point is the float of cx + radius * c, c
@@ -102,7 +90,7 @@ int16_t tessellateArcDegrees(ConversionContext& ctx, double cx, double cy, doubl
   const PointPlacer::Pair centre = {cx, cy};
   const PointPlacer::Pair radii = {radius, radius};
   const auto pointAt = [&](int i) {
-    return arcPoint(centre, radii, cache.cosines[i], cache.sines[i]);
+    return circlePoint(centre, radii, cache.cosines[i], cache.sines[i]);
   };
   const int points = n < 1 ? 1 : (n <= 36 ? n : 36) + 1;
   // The zero-length edge (0,0)-(0,0) closes the open chain with the end mark.
@@ -151,8 +139,8 @@ int16_t tessellateArcRadians(ConversionContext& ctx, double cx, double cy, doubl
   const auto pointAt = [&](int i) {
     float cosine;
     float sine;
-    if (i == 0) return arcPoint(centre, radii, cosStart, sinStart);
-    if (i == last) return arcPoint(centre, radii, cosEnd, sinEnd);
+    if (i == 0) return circlePoint(centre, radii, cosStart, sinStart);
+    if (i == last) return circlePoint(centre, radii, cosEnd, sinEnd);
     if (kept != nullptr) {
       cosine = kept->cosines[i];
       sine = kept->sines[i];
@@ -161,7 +149,7 @@ int16_t tessellateArcRadians(ConversionContext& ctx, double cx, double cy, doubl
       cosine = static_cast<float>(std::cos(angle));
       sine = static_cast<float>(std::sin(angle));
     }
-    return arcPoint(centre, radii, cosine, sine);
+    return circlePoint(centre, radii, cosine, sine);
   };
   return emitRow(ctx, last + 1, pointAt, color, lineType, elevation, thickness, 0);
 }

@@ -259,6 +259,19 @@ struct RowPoint {
   float x, y;
 };
 
+// The point on a circle cx + radius * cosine, cy + radius * sine, each
+// coordinate rounded to float: the float of each scalar sum, the two sums
+// side by side and rounded by one conversion of the pair, where no
+// optimiser joins two roundings into none (tests/point_placer_test.cpp
+// compares it with the sums one at a time).
+inline RowPoint circlePoint(const PointPlacer::Pair& centre, const PointPlacer::Pair& radii,
+                            double cosine, double sine) {
+  const PointPlacer::Pair turn = {cosine, sine};
+  const PointPlacer::FloatPair f =
+      __builtin_convertvector(centre + radii * turn, PointPlacer::FloatPair);
+  return RowPoint{f[0], f[1]};
+}
+
 // Sends the edges from point to point of a row of `count` >= 1 points,
 // pointAt(i) giving the i-th as a RowPoint, each as emitEdge sends it: every
 // edge continues the chain but the last, which continues by `lastContinues`.

@@ -156,5 +156,39 @@ TEST(PointPlacer, FourCornersAsEachPlaced) {
   }
 }
 
+
+// A point on a circle, its pair of sums rounded to floats by one conversion,
+// is the float of each scalar sum, bit for bit, on awkward centres, radii and
+// steps: signed zeros, denormals, huge values, infinities and NaN.
+TEST(CirclePoint, IsTheFloatOfEachSumTakenOneAtATime) {
+  constexpr double kDoubleNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kDoubleInf = std::numeric_limits<double>::infinity();
+  constexpr double kDoubleDenormal = std::numeric_limits<double>::denorm_min();
+  const std::vector<double> centres = {0.0,     -0.0,   kDoubleDenormal, 1e-310, 0.3,
+                                       1000000.3, -12345.678, 3.4028235e38, 1e300,
+                                       -1e300,  kDoubleInf, -kDoubleInf, kDoubleNaN};
+  const std::vector<double> radii = {0.0,  -0.0,   kDoubleDenormal, 1.0,  40.0,       -3.5,
+                                     1e39, 1e300,  kDoubleInf,      -kDoubleInf, kDoubleNaN};
+  const std::vector<float> steps = {0.0f,  -0.0f,     kDenormal, -kDenormal, 1.0f,  -1.0f,
+                                    0.5f,  0.70710677f, -0.9848077f, kLargest, kInf,  kNaN};
+  for (const double cx : centres) {
+    for (const double cy : {centres[4], -cx}) {
+      const PointPlacer::Pair centre = {cx, cy};
+      for (const double radius : radii) {
+        const PointPlacer::Pair pair = {radius, radius};
+        for (const float c : steps) {
+          for (const float s : steps) {
+            SCOPED_TRACE(testing::Message() << cx << " " << cy << " " << radius << " " << c << " "
+                                            << s);
+            const RowPoint p = circlePoint(centre, pair, c, s);
+            ASSERT_TRUE(sameFloat(p.x, static_cast<float>(cx + radius * c)));
+            ASSERT_TRUE(sameFloat(p.y, static_cast<float>(cy + radius * s)));
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnovex
