@@ -386,19 +386,20 @@ int16_t readGroupsOf(ConversionContext& ctx, GroupTaker* taker, EntityRecord* re
                         !ctx.run.traceFlag && ctx.run.groupBudget <= 0;
   uint32_t set = 0;
   bool layerOfInsert = false;
-  // With -M, outside block instances, without a taker, -T or a work budget:
-  // the usual groups come straight off the page, the handle, the owner and
-  // the subclass markers among them passed over wherever they stand. Those
-  // of another shape are read like any other group that sets nothing, which
-  // leaves what passing over them leaves.
-  const bool offPage = modern && !kRecord && taker == nullptr && plainGroups(ctx);
+  // Outside block instances, without a taker, -T or a work budget: the
+  // usual groups come straight off the page. With -M the handle, the owner
+  // and the subclass markers among them are passed over wherever they
+  // stand; those of another shape are read like any other group that sets
+  // nothing, which leaves what passing over them leaves. Without -M the
+  // lines of a run end in CR LF, and every group of it is handed on.
+  const bool offPage = !kRecord && taker == nullptr && plainGroups(ctx);
   if (offPage) {
-    readGroupsWhile<true>(ctx, value, true, [&](int16_t code, const GroupText& text)
-                                                __attribute__((always_inline)) {
+    readGroupsWhile<modern>(ctx, value, true, [&](int16_t code, const GroupText& text)
+                                                  __attribute__((always_inline)) {
       // (A comment, group 999, sets nothing either.)
       e.groupCode = code;
       if (code == 0) return false;
-      if (!takeEntityGroup(ctx, code, text, type, xRead, xsRead, true, true)) result = -1;
+      if (!takeEntityGroup(ctx, code, text, type, xRead, xsRead, modern, true)) result = -1;
       return true;
     });
   } else if (modern && taker == nullptr && ctx.run.passOverMarkers) {

@@ -1,6 +1,6 @@
 // Runs of usual groups read straight off the page, with CR LF and with LF
 // line ends, leave exactly what reading each group the general way leaves;
-// so do the entities of -M read through such runs.
+// so do the entities read through such runs, with -M and without it.
 
 #include <gtest/gtest.h>
 
@@ -301,11 +301,11 @@ std::string modernEntities(std::mt19937& random, size_t size, bool crLf) {
 }
 
 struct ModernContext {
-  ModernContext(const std::string& text, bool general)
+  ModernContext(const std::string& text, bool general, bool modern = true)
       : source(text), ctx(std::make_unique<ConversionContext>(source, sink, console)) {
     ctx->scale.unitFactor = 2.0f;
     ctx->scale.originX = 100.0;
-    ctx->run.modern = true;
+    ctx->run.modern = modern;
     // A work budget that no group reaches sends every group the general way.
     if (general) ctx->run.groupBudget = INT64_MAX / 2;
     addLayer(*ctx, "WALLS", 3, 2);
@@ -325,17 +325,18 @@ struct ModernContext {
 };
 
 // Entity by entity, with LF and CR LF lines, up to the end of the input cut
-// short or Ctrl-C at the 4096th group.
-TEST(GroupRuns, ModernEntitiesReadAsTheGeneralWayReadsThem) {
-  std::mt19937 random(41);
+// short or Ctrl-C at the 4096th group; with -M or without it (whose lines
+// end in CR LF: a LF alone, a space or a comment goes the general way).
+void readEntitiesBothWays(bool modern) {
+  std::mt19937 random(modern ? 41 : 43);
   for (int round = 0; round < 8; ++round) {
-    std::string text = modernEntities(random, 2 * 32768, round % 2 == 0);
+    std::string text = modernEntities(random, 2 * 32768, !modern || round % 2 == 0);
     const bool cut = round >= 4 && round < 7;
     if (cut) text.resize(text.size() - 1 - random() % 2000);
     const bool interrupted = round == 7;
-    SCOPED_TRACE(testing::Message() << "round " << round);
-    ModernContext run(text, false);
-    ModernContext general(text, true);
+    SCOPED_TRACE(testing::Message() << "round " << round << (modern ? " with -M" : ""));
+    ModernContext run(text, false, modern);
+    ModernContext general(text, true, modern);
     for (ModernContext* c : {&run, &general}) c->console.stopRequested = interrupted;
     const auto failureOf = [](ModernContext& c, int16_t& result) -> std::string {
       try {
@@ -365,6 +366,10 @@ TEST(GroupRuns, ModernEntitiesReadAsTheGeneralWayReadsThem) {
     EXPECT_EQ(general.ctx->entity.groupValue == "ENDSEC", !cut && !interrupted);
   }
 }
+
+TEST(GroupRuns, ModernEntitiesReadAsTheGeneralWayReadsThem) { readEntitiesBothWays(true); }
+
+TEST(GroupRuns, EntitiesReadAsTheGeneralWayReadsThem) { readEntitiesBothWays(false); }
 
 
 // An entity of -M is mirrored only when its extrusion points below the plane
