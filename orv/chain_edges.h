@@ -102,22 +102,32 @@ struct PointPlacer {
     p.x = f[0];
     p.y = f[1];
     const Pair d = __builtin_convertvector(f, Pair);
-    const Pair limit = {kCoordinateLimit, kCoordinateLimit};
-    const PairBits magnitudeBits = {INT64_MAX, INT64_MAX};
-    const Pair magnitude = reinterpret_cast<Pair>(reinterpret_cast<PairBits>(d) & magnitudeBits);
-    const PairBits within = magnitude <= limit;
+    const PairBits within = inRange(d);
     p.inPlan = (within[0] & within[1]) != 0;
     if (p.inPlan) {
-      // d + 0.5 with the sign of d, truncated.
-      const PairBits half = reinterpret_cast<PairBits>(Pair{0.5, 0.5});
-      const PairBits signs = reinterpret_cast<PairBits>(d) & ~magnitudeBits;
-      const IntPair r =
-          __builtin_convertvector(d + reinterpret_cast<Pair>(signs | half), IntPair);
+      const IntPair r = rounded(d);
       p.rx = static_cast<int16_t>(r[0]);
       p.ry = static_cast<int16_t>(r[1]);
     }
     return p;
   }
+
+  // All bits set in each lane whose |d| lies within the ORV range (not NaN).
+  [[gnu::always_inline]] static PairBits inRange(Pair d) {
+    const Pair limit = {kCoordinateLimit, kCoordinateLimit};
+    const Pair magnitude = reinterpret_cast<Pair>(reinterpret_cast<PairBits>(d) & kMagnitudeBits);
+    return magnitude <= limit;
+  }
+
+  // d + 0.5 with the sign of d, truncated: each lane of d (in range) rounded
+  // half away from zero.
+  [[gnu::always_inline]] static IntPair rounded(Pair d) {
+    const PairBits half = reinterpret_cast<PairBits>(Pair{0.5, 0.5});
+    const PairBits signs = reinterpret_cast<PairBits>(d) & ~kMagnitudeBits;
+    return __builtin_convertvector(d + reinterpret_cast<Pair>(signs | half), IntPair);
+  }
+
+  static constexpr PairBits kMagnitudeBits = {INT64_MAX, INT64_MAX};
 
   bool inside;
   Pair base{}, scale{}, offset{}, alongX{}, alongY{};
@@ -139,21 +149,15 @@ inline bool placeCorners(const float xs[4], const float ys[4], int16_t rx[4], in
   std::memcpy(&f[1], xs + 2, sizeof f[1]);
   std::memcpy(&f[2], ys, sizeof f[2]);
   std::memcpy(&f[3], ys + 2, sizeof f[3]);
-  const Pair limit = {kCoordinateLimit, kCoordinateLimit};
-  const PairBits magnitudeBits = {INT64_MAX, INT64_MAX};
   Pair d[4];
   PairBits within = {-1, -1};
   for (int k = 0; k < 4; ++k) {
     d[k] = __builtin_convertvector(f[k], Pair);
-    const Pair magnitude = reinterpret_cast<Pair>(reinterpret_cast<PairBits>(d[k]) & magnitudeBits);
-    within &= magnitude <= limit;
+    within &= PointPlacer::inRange(d[k]);
   }
   if ((within[0] & within[1]) == 0) return false;
-  // d + 0.5 with the sign of d, truncated.
-  const PairBits half = reinterpret_cast<PairBits>(Pair{0.5, 0.5});
   for (int k = 0; k < 4; ++k) {
-    const PairBits signs = reinterpret_cast<PairBits>(d[k]) & ~magnitudeBits;
-    const IntPair r = __builtin_convertvector(d[k] + reinterpret_cast<Pair>(signs | half), IntPair);
+    const IntPair r = PointPlacer::rounded(d[k]);
     int16_t* rounded = k < 2 ? rx + 2 * k : ry + 2 * (k - 2);
     float* snapped = k < 2 ? snappedX + 2 * k : snappedY + 2 * (k - 2);
     rounded[0] = static_cast<int16_t>(r[0]);
